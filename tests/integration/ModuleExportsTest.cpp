@@ -1,0 +1,63 @@
+// Every module loads with dlopen and exports exactly the symbols of its interface.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStringList>
+
+#include <dlfcn.h>
+
+namespace {
+
+struct ModuleCase {
+    const char *file;
+    QStringList exports;
+};
+
+const ModuleCase kModules[] = {
+    { "OrnavikLibKivo.so", {} },
+    { "Docbridge.so", {} },
+    { "Sheetbridge.so", {} },
+    { "Calcform.so", {} },
+    { "Tabsource.so", {} },
+    { "Textsource.so", {} },
+};
+
+QString ModulePath(const char *file)
+{
+    return QStringLiteral(ORNAVIK_BIN_DIR "/") + file;
+}
+
+QStringList DefinedDynamicSymbols(const QString &path)
+{
+    QProcess nm;
+    nm.start("nm", { "-D", "--defined-only", path });
+    if (!nm.waitForFinished(30000) || nm.exitCode() != 0)
+        return { "<nm failed>" };
+    QStringList names;
+    for (const QString &line : QString::fromLocal8Bit(nm.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+        const QStringList parts = line.split(' ', Qt::SkipEmptyParts);
+        const QString name = parts.last();
+        // Version nodes of the script itself are absolute symbols, not exports.
+        if (parts.size() >= 2 && parts[parts.size() - 2] == "A")
+            continue;
+        names.append(name.section('@', 0, 0));
+    }
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+TEST(ModuleExports, EachModuleLoadsAndExportsExactlyItsInterface)
+{
+    for (const ModuleCase &module : kModules) {
+        const QString path = ModulePath(module.file);
+        void *handle = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+        EXPECT_NE(handle, nullptr) << module.file << ": " << dlerror();
+        if (handle)
+            dlclose(handle);
+        QStringList expected = module.exports;
+        expected.sort();
+        EXPECT_EQ(DefinedDynamicSymbols(path), expected) << module.file;
+    }
+}

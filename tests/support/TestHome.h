@@ -1,0 +1,11 @@
+// The temporary home folder every test process runs in.
+#pragma once
+
+#include <QString>
+
+// The fresh home folder made for this test process; HOME, XDG_DATA_HOME,
+// XDG_CONFIG_HOME and the documents folder all lie inside it.
+QString TestHomeFolder();
+
+// Path of the given name inside the test's home folder.
+QString TestHomePath(const QString &relative);
