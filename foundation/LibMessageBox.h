@@ -1,0 +1,107 @@
+// The named message boxes: one function per question or warning, so that every
+// command uses the same words for the same situation. All of them go through one
+// service, which the program shows as Qt boxes and tests replace with a script.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Button sets and icons, combined with "|" as the caller's flags.
+enum TMessageBoxFlag {
+    MbOk = 0x00,
+    MbYesNoCancel = 0x03,
+    MbYesNo = 0x04,
+    MbIconError = 0x10,
+    MbIconQuestion = 0x20,
+    MbIconWarning = 0x30,
+    MbIconInformation = 0x40,
+};
+constexpr int MbButtonsMask = 0x0F;
+constexpr int MbIconMask = 0xF0;
+
+// The button pressed.
+enum TMessageBoxResult {
+    IdOk = 1,
+    IdCancel = 2,
+    IdYes = 6,
+    IdNo = 7,
+};
+
+struct TMessageBoxRequest
+{
+    QWidget *Owner = nullptr;
+    QString Text;
+    QString Caption;
+    int Flags = MbOk;
+};
+
+class TMessageBoxService
+{
+public:
+    virtual ~TMessageBoxService() = default;
+    // Shows the box and returns the pressed button.
+    virtual int Show(const TMessageBoxRequest &request) = 0;
+};
+
+// Replaces the service (nullptr restores the Qt boxes); returns the one before.
+TMessageBoxService *SetMessageBoxService(TMessageBoxService *service);
+
+// Every named box goes through this. The first button is the default one; Escape
+// answers Cancel where there is one, No on a Yes/No box, OK on an OK box.
+int ShowMessageBox(QWidget *owner, const QString &text, const QString &caption, int flags);
+
+// Boxes whose buttons and icon the caller gives.
+int AskReplaceFile(QWidget *owner, const QString &name, int flags);
+int ShowFileNotInFolder(QWidget *owner, const QString &name, int flags);
+int ShowColumnResizeError(QWidget *owner, const QString &detail, int flags);
+int ShowNoRowsMarked(QWidget *owner, int flags);
+int ShowNoRowsSelected(QWidget *owner, int flags);
+
+int ShowAccessRestricted(QWidget *owner);
+int ShowRenameFailed(QWidget *owner);
+int AskConfirmCommand(QWidget *owner);
+int ShowPasswordsDiffer(QWidget *owner);
+int ShowTableEditLocked(QWidget *owner);
+int ShowStructureEditLocked(QWidget *owner);
+int ShowNoTemplateChosen(QWidget *owner);
+int ShowNoFileChosen(QWidget *owner);
+int ShowTableEditProhibited(QWidget *owner);
+int ShowDeleteError(QWidget *owner);
+int ShowTemplatesLocked(QWidget *owner);
+int ShowFieldNameExists(QWidget *owner);
+int AskConfirmDelete(QWidget *owner);
+int ShowChooseDifferentFields(QWidget *owner);
+int AskSaveBeforeCommand(QWidget *owner);
+int AskSaveChanges(QWidget *owner);
+int ShowFormulasLocked(QWidget *owner);
+int ShowFormatsLocked(QWidget *owner);
+int AskConfirmCopyData(QWidget *owner);
+int AskConfirmMoveData(QWidget *owner);
+int AskClearTable(QWidget *owner);
+int AskClearShownRows(QWidget *owner);
+int AskClearFolder(QWidget *owner);
+int AskClearSelectedRows(QWidget *owner);
+int AskClearColumnInSelection(QWidget *owner);
+int AskDeleteSelectedRows(QWidget *owner);
+int AskDeleteMarkedRows(QWidget *owner);
+int AskDeleteAllRows(QWidget *owner);
+int AskDeleteFolderRows(QWidget *owner);
+int AskDeleteRow(QWidget *owner);
+int AskDeleteEmptyRows(QWidget *owner);
+int AskDeleteRowsWithEmptyCell(QWidget *owner);
+int AskDeleteColumn(QWidget *owner);
+int ShowNoRowsForPriceList(QWidget *owner);
+int ShowRowsGoOutsideFolders(QWidget *owner);
+int AskGoToOutsideFolders(QWidget *owner);
+int ShowFieldNotDeletable(QWidget *owner);
+int ShowProgramWillClose(QWidget *owner);
+int AskChangeFontVariant(QWidget *owner);
+int ShowEditLocked(QWidget *owner);
+int ShowTemplateDeleteLocked(QWidget *owner);
+int AskDeleteObject(QWidget *owner);
+int AskDeleteNamedObject(QWidget *owner, const QString &name);
+int ShowTemplateRenameLocked(QWidget *owner);
+int ShowTemplateRenameError(QWidget *owner);
+int ShowTemplateCreateLocked(QWidget *owner);
+int AskEditExistingTemplate(QWidget *owner);

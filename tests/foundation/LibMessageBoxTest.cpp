@@ -1,0 +1,67 @@
+#include "foundation/LibMessageBox.h"
+#include "tests/support/ScriptedMessageBoxes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+TEST(LibMessageBox, NamedBoxesCarryTheirTextsButtonsAndIcons)
+{
+    struct Case {
+        const char *name;
+        std::function<int()> show;
+        const char *caption;
+        const char *text;
+        int flags;
+    } cases[] = {
+        { "replace with name", [] { return AskReplaceFile(nullptr, "Tag.doc", MbYesNo); },
+          "Подтвердите замену файла", "Папка уже сожержит этот файл! (Tag.doc)", MbYesNo },
+        { "replace without name", [] { return AskReplaceFile(nullptr, "", MbOk); },
+          "Подтвердите замену файла", "Папка уже сожержит этот файл!", MbOk },
+        { "file not in folder", [] { return ShowFileNotInFolder(nullptr, "a.txt", MbOk); },
+          "Внимание!", "Файла в этом каталоге нет\n(a.txt)", MbOk },
+        { "save changes", [] { return AskSaveChanges(nullptr); },
+          "Внимание!", "Сохранить изменения?", MbYesNoCancel | MbIconQuestion },
+        { "save before command", [] { return AskSaveBeforeCommand(nullptr); }, "Внимание!",
+          "Для выполнения команды необходимо сохраненить все предудущие изменения! Сохранить изменения?",
+          MbYesNo | MbIconQuestion },
+        { "named object, empty name", [] { return AskDeleteNamedObject(nullptr, ""); },
+          "Внимание!", "Удалить выбранный объект? ()", MbYesNo },
+        { "field not deletable", [] { return ShowFieldNotDeletable(nullptr); },
+          "Внимание!", "Это поле удалять нельзя!", MbOk | MbIconError },
+    };
+    for (const Case &c : cases) {
+        TScriptedMessageBoxes boxes;
+        boxes.DefaultAnswer = IdNo;
+        EXPECT_EQ(c.show(), IdNo) << c.name;
+        ASSERT_EQ(boxes.Shown.size(), 1) << c.name;
+        EXPECT_EQ(boxes.Shown[0].Caption, QString::fromUtf8(c.caption)) << c.name;
+        EXPECT_EQ(boxes.Shown[0].Text, QString::fromUtf8(c.text)) << c.name;
+        EXPECT_EQ(boxes.Shown[0].Flags, c.flags) << c.name;
+    }
+}
+
+TEST(LibMessageBox, QtBoxAnswersCancelOnEscapeWhenItHasCancel)
+{
+    QTimer::singleShot(0, [] {
+        QWidget *box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    EXPECT_EQ(AskSaveChanges(nullptr), IdCancel);
+}
+
+TEST(LibMessageBox, QtBoxDefaultsToTheFirstButton)
+{
+    QTimer::singleShot(0, [] {
+        QWidget *box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_EQ(AskConfirmDelete(nullptr), IdYes);
+}
