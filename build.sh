@@ -12,7 +12,7 @@ BUILD_DIR=${BUILD_DIR:-build}
 PACKAGES=(
     cmake ninja-build g++ pkg-config binutils
     qt6-base-dev libgl-dev
-    libsqlite3-dev
+    libsqlite3-dev sqlite3
     libcrypt-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core
@@ -39,6 +39,17 @@ build() {
     cmake --build "$BUILD_DIR"
 }
 
+# Puts the shipped goods database into the user's data folder when none is there yet,
+# as the set-up does on a fresh install; an existing database is never touched.
+install_database() {
+    [ -n "${HOME:-}" ] || return 0
+    local folder="${XDG_DATA_HOME:-$HOME/.local/share}/Belmarsk/Ornavik - kivo(USER)/db"
+    [ -e "$folder/ov.mdb" ] && return 0
+    mkdir -p "$folder"
+    install -m 600 "$BUILD_DIR/data/db/ov.mdb" "$folder/ov.mdb"
+    echo "Installed the goods database: $folder/ov.mdb"
+}
+
 run_program() {
     local program="$BUILD_DIR/bin/OrnavikKivo"
     if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
@@ -53,6 +64,7 @@ case "${1:-}" in
         shift
         install_packages
         build
+        install_database
         run_program "$@"
         ;;
     test)
