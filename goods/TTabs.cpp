@@ -1,10 +1,13 @@
 #include "goods/TTabs.h"
 
+#include "foundation/Currency.h"
 #include "foundation/LibTextiStrok.h"
+#include "goods/DisplayFormat.h"
 #include "platform/SqlConnection.h"
 
+#include <QDateTime>
 #include <QHash>
-#include <QLocale>
+#include <QRegularExpression>
 
 QString ErrorKeyNotModify()
 {
@@ -49,11 +52,68 @@ QString RemoveCrLf(QString text)
     return text;
 }
 
+const TGoodsFieldText &GoodsFieldText()
+{
+    static const TGoodsFieldText converter;
+    return converter;
+}
+
 } // namespace
+
+TGoodsFieldText::TGoodsFieldText(const TLocaleFormat &locale)
+    : FLocale(locale)
+{
+}
+
+QString TGoodsFieldText::ToText(const TSqlField &field, const QVariant &value) const
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+        if (const std::optional<TCurrency> money = TCurrency::FromDouble(value.toDouble()))
+            return money->ToText(FLocale.DecimalSeparator);
+        break;
+    case QMetaType::QDateTime:
+        return FormatDateTimeDisplay(QStringLiteral("c"), value.toDateTime(), FLocale);
+    default:
+        break;
+    }
+    return TFieldTextConverter::ToText(field, value);
+}
+
+QVariant TGoodsFieldText::FromText(const TSqlField &field, const QString &text, bool *ok) const
+{
+    if (text.isEmpty())
+        return TFieldTextConverter::FromText(field, text, ok);
+    if (field.Kind == TFieldKind::Currency || field.Kind == TFieldKind::Float) {
+        std::optional<TCurrency> money = TCurrency::FromText(text, FLocale.DecimalSeparator);
+        if (!money)
+            money = TCurrency::FromText(text, u'.');
+        if (ok)
+            *ok = money.has_value();
+        return money ? QVariant(money->ToDouble()) : QVariant();
+    }
+    if (field.Kind == TFieldKind::DateTime) {
+        static const QRegularExpression shape(QStringLiteral(
+            R"(^\s*(\d{1,2})[./-](\d{1,2})[./-](\d{4}|\d{2})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*$)"));
+        const QRegularExpressionMatch match = shape.match(text);
+        if (match.hasMatch()) {
+            int year = match.captured(3).toInt();
+            if (match.captured(3).size() == 2)
+                year += year < 50 ? 2000 : 1900;
+            const QDate date(year, match.captured(2).toInt(), match.captured(1).toInt());
+            const QTime time(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(6).toInt());
+            if (ok)
+                *ok = date.isValid() && time.isValid();
+            return date.isValid() && time.isValid() ? QVariant(QDateTime(date, time)) : QVariant();
+        }
+    }
+    return TFieldTextConverter::FromText(field, text, ok);
+}
 
 TMyTab::TMyTab(QObject *parent)
     : TSqlDataSet(parent)
 {
+    SetTextConverter(std::make_shared<TGoodsFieldText>());
     BeforeOpen = [this](TSqlDataSet &) { BuildSelectSql(); };
 }
 
@@ -392,16 +452,14 @@ void TMyTab::BuildFieldFilter()
     case TFieldKind::Integer:
     case TFieldKind::Boolean:
         break;
-    case TFieldKind::Currency: {
+    case TFieldKind::Currency:
         // Typed with the locale's decimal separator, read with ".".
-        const QString separator = QLocale().decimalPoint();
         for (QString *value : { &FFilterValue1, &FFilterValue2 }) {
-            const qsizetype at = value->indexOf(separator);
+            const qsizetype at = value->indexOf(LocaleFormat().DecimalSeparator);
             if (at >= 0)
-                value->replace(at, separator.size(), u'.');
+                (*value)[at] = u'.';
         }
         break;
-    }
     default:
         SetFiltered(true);
         return;
@@ -415,10 +473,13 @@ void TMyTab::BuildFieldFilter()
         if (!FilterOperatorOfText(opText, &condition.Operator))
             return false;
         bool ok = false;
-        if (kind == TFieldKind::Currency)
-            condition.Value = QLocale::c().toDouble(valueText.trimmed(), &ok);
-        else
-            condition.Value = FieldValueFromText(kind, valueText, &ok);
+        if (kind == TFieldKind::Currency) {
+            const std::optional<TCurrency> money = TCurrency::FromText(valueText, u'.');
+            ok = money.has_value();
+            condition.Value = money ? QVariant(money->ToDouble()) : QVariant();
+        } else {
+            condition.Value = TextConverter().FromText(*field, valueText, &ok);
+        }
         if (!ok || !condition.Value.isValid())
             return false;
         filter.Conditions.append(condition);
@@ -440,26 +501,26 @@ QStringList GroupValues(TSqlConnection *connection, const QString &table, const 
     const QString schemaTable = connection->TableName(table);
     if (schemaTable.isEmpty())
         return values;
-    QString schemaColumn;
-    TFieldKind kind = TFieldKind::Unknown;
+    TSqlField field;
     for (const TSqlColumnInfo &info : connection->TableColumns(schemaTable)) {
         if (info.Name.compare(column, Qt::CaseInsensitive) == 0) {
-            schemaColumn = info.Name;
-            kind = FieldKindOfDeclaredType(info.DeclaredType);
+            field.FieldName = info.Name;
+            field.Kind = FieldKindOfDeclaredType(info.DeclaredType);
         }
     }
-    if (schemaColumn.isEmpty())
+    if (field.FieldName.isEmpty())
         return values;
-    const QString expression =
-        TSqlConnection::QuoteIdentifier(schemaColumn) + (IsTextKind(kind) ? CollateText() : QString());
+    const QString name = TSqlConnection::QuoteIdentifier(field.FieldName);
+    const QString expression = name + (IsTextKind(field.Kind) ? CollateText() : QString());
     TSqlStatement query =
-        connection->Prepare(QStringLiteral("SELECT count(i1), ") + TSqlConnection::QuoteIdentifier(schemaColumn) +
-                            QStringLiteral(" FROM ") + TSqlConnection::QuoteIdentifier(schemaTable) +
-                            QStringLiteral(" GROUP BY ") + expression + QStringLiteral(" ORDER BY ") + expression);
+        connection->Prepare(QStringLiteral("SELECT count(i1), ") + name + QStringLiteral(" FROM ") +
+                            TSqlConnection::QuoteIdentifier(schemaTable) + QStringLiteral(" GROUP BY ") + expression +
+                            QStringLiteral(" ORDER BY ") + expression);
     if (!query.IsValid())
         return values;
     while (query.Step() == TSqlStep::Row) {
-        const QString text = RemoveCrLf(FieldValueText(kind, FieldValueFromVariant(kind, query.Value(1))));
+        const QVariant value = FieldValueFromVariant(field, query.Value(1), GoodsFieldText());
+        const QString text = RemoveCrLf(GoodsFieldText().ToText(field, value));
         if (!text.isEmpty())
             values.append(text);
     }

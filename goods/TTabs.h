@@ -4,6 +4,7 @@
 // reports every refused change through its error event.
 #pragma once
 
+#include "foundation/LocaleFormat.h"
 #include "platform/SqlDataSet.h"
 
 #include <QStringList>
@@ -18,6 +19,21 @@ class TSqlConnection;
 using TErrorModify = std::function<void(QObject *sender, const QString &nameProcedure, const QString &text)>;
 
 QString ErrorKeyNotModify(); // "IsNotModify"
+
+// Field text as the program writes it: money and numbers with the locale's decimal
+// separator and no grouping ("12,5"), dates in the short date form with the long time
+// when there is one ("20.12.2026", "20.12.2026 9:30:00"). Reading takes "," or "." and
+// day.month.year.
+class TGoodsFieldText : public TFieldTextConverter
+{
+public:
+    explicit TGoodsFieldText(const TLocaleFormat &locale = LocaleFormat());
+    QString ToText(const TSqlField &field, const QVariant &value) const override;
+    QVariant FromText(const TSqlField &field, const QString &text, bool *ok) const override;
+
+private:
+    TLocaleFormat FLocale;
+};
 
 class TMyTab : public TSqlDataSet
 {

@@ -35,42 +35,19 @@ bool FilterOperatorOfText(QStringView text, TFilterOperator *op)
 
 namespace {
 
-QLocale NumberLocale()
+QString NumberText(double value)
 {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale;
-}
-
-QString NumberText(double value, int maxDecimals)
-{
-    QString text = NumberLocale().toString(value, 'f', maxDecimals);
-    const QString point = QLocale().decimalPoint();
-    if (text.contains(point)) {
-        while (text.endsWith(u'0'))
-            text.chop(1);
-        if (text.endsWith(point))
-            text.chop(point.size());
-    }
-    if (text == u"-0")
-        text = QStringLiteral("0");
-    return text;
-}
-
-QString TimeFormat()
-{
-    QString format = QLocale().timeFormat(QLocale::LongFormat);
-    format.remove(u't');
-    return format.trimmed();
+    QString text = QString::number(value, 'f', 6);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text == u"-0" ? QStringLiteral("0") : text;
 }
 
 double ParseNumber(const QString &text, bool *ok)
 {
-    const QString trimmed = text.trimmed();
-    double value = NumberLocale().toDouble(trimmed, ok);
-    if (!*ok)
-        value = QLocale::c().toDouble(QString(trimmed).replace(u',', u'.'), ok);
-    return value;
+    return QLocale::c().toDouble(QString(text.trimmed()).replace(u',', u'.'), ok);
 }
 
 // How dates are stored: ISO-8601 text, with or without the time.
@@ -83,20 +60,6 @@ QDateTime ParseIsoDateTime(const QString &text)
             moment = date.startOfDay();
     }
     return moment;
-}
-
-QDateTime ParseDateTime(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    const QLocale locale;
-    const QString dateFormat = locale.dateFormat(QLocale::ShortFormat);
-    for (const QString &format : { dateFormat + u' ' + TimeFormat(), dateFormat + QStringLiteral(" H:mm"), dateFormat,
-                                   QStringLiteral("dd.MM.yyyy H:mm:ss"), QStringLiteral("dd.MM.yyyy") }) {
-        QDateTime moment = locale.toDateTime(trimmed, format);
-        if (moment.isValid())
-            return moment;
-    }
-    return ParseIsoDateTime(trimmed);
 }
 
 bool ParseBoolean(const QString &text, bool *ok)
@@ -246,7 +209,7 @@ bool Holds(TFilterOperator op, int comparison)
 
 } // namespace
 
-QString FieldValueText(TFieldKind kind, const QVariant &value)
+QString TFieldTextConverter::ToText(const TSqlField &, const QVariant &value) const
 {
     if (!value.isValid())
         return {};
@@ -254,13 +217,10 @@ QString FieldValueText(TFieldKind kind, const QVariant &value)
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Double:
-        return NumberText(value.toDouble(), kind == TFieldKind::Currency ? 4 : 15);
+        return NumberText(value.toDouble());
     case QMetaType::QDateTime: {
         const QDateTime moment = value.toDateTime();
-        const QString date = QLocale().toString(moment.date(), QLocale::ShortFormat);
-        if (moment.time() == QTime(0, 0))
-            return date;
-        return date + u' ' + QLocale().toString(moment.time(), TimeFormat());
+        return moment.toString(moment.time().msec() ? Qt::ISODateWithMs : Qt::ISODate);
     }
     case QMetaType::QByteArray:
         return QString::fromUtf8(value.toByteArray());
@@ -269,12 +229,12 @@ QString FieldValueText(TFieldKind kind, const QVariant &value)
     }
 }
 
-QVariant FieldValueFromText(TFieldKind kind, const QString &text, bool *ok)
+QVariant TFieldTextConverter::FromText(const TSqlField &field, const QString &text, bool *ok) const
 {
     bool converted = true;
     QVariant result;
     if (!text.isEmpty()) {
-        switch (kind) {
+        switch (field.Kind) {
         case TFieldKind::Integer: {
             const qlonglong value = text.trimmed().toLongLong(&converted);
             if (converted)
@@ -295,7 +255,7 @@ QVariant FieldValueFromText(TFieldKind kind, const QString &text, bool *ok)
             break;
         }
         case TFieldKind::DateTime: {
-            const QDateTime moment = ParseDateTime(text);
+            const QDateTime moment = ParseIsoDateTime(text.trimmed());
             converted = moment.isValid();
             if (converted)
                 result = QVariant(moment);
@@ -315,15 +275,16 @@ QVariant FieldValueFromText(TFieldKind kind, const QString &text, bool *ok)
     return result;
 }
 
-QVariant FieldValueFromVariant(TFieldKind kind, const QVariant &value, bool *ok)
+QVariant FieldValueFromVariant(const TSqlField &field, const QVariant &value, const TFieldTextConverter &converter,
+                               bool *ok)
 {
     if (ok)
         *ok = true;
     if (!value.isValid() || value.typeId() == QMetaType::Nullptr)
         return QVariant();
     if (value.typeId() == QMetaType::QString)
-        return FieldValueFromText(kind, value.toString(), ok);
-    switch (kind) {
+        return converter.FromText(field, value.toString(), ok);
+    switch (field.Kind) {
     case TFieldKind::Integer:
         if (value.typeId() == QMetaType::Double) {
             const double number = value.toDouble();
@@ -348,7 +309,7 @@ QVariant FieldValueFromVariant(TFieldKind kind, const QVariant &value, bool *ok)
         return QVariant(value.toByteArray());
     case TFieldKind::WideString:
     case TFieldKind::Memo:
-        return QVariant(FieldValueText(kind, value));
+        return QVariant(converter.ToText(field, value));
     case TFieldKind::Unknown:
         break;
     }
@@ -359,7 +320,13 @@ QVariant FieldValueFromVariant(TFieldKind kind, const QVariant &value, bool *ok)
 
 TSqlDataSet::TSqlDataSet(QObject *parent)
     : QObject(parent)
+    , FConverter(std::make_shared<TFieldTextConverter>())
 {
+}
+
+void TSqlDataSet::SetTextConverter(std::shared_ptr<const TFieldTextConverter> converter)
+{
+    FConverter = converter ? std::move(converter) : std::make_shared<TFieldTextConverter>();
 }
 
 TSqlDataSet::~TSqlDataSet()
@@ -553,7 +520,7 @@ QString TSqlDataSet::AsString(int field) const
 {
     if (field < 0 || field >= FFields.size())
         return {};
-    return FieldValueText(FFields.at(field).Kind, Value(field));
+    return FConverter->ToText(FFields.at(field), Value(field));
 }
 
 QVariant TSqlDataSet::FieldValue(const QString &name) const
@@ -573,7 +540,7 @@ bool TSqlDataSet::SetValue(int field, const QVariant &value)
     if (field < 0 || field >= FFields.size())
         return Fail(QStringLiteral("no such field"));
     bool ok = false;
-    const QVariant converted = FieldValueFromVariant(FFields.at(field).Kind, value, &ok);
+    const QVariant converted = FieldValueFromVariant(FFields.at(field), value, *FConverter, &ok);
     if (!ok)
         return Fail(
             QStringLiteral("\"%1\" is not a valid value for %2").arg(value.toString(), FFields.at(field).FieldName));
@@ -595,6 +562,13 @@ QVariant TSqlDataSet::RowValue(int recNo, int field) const
     if (index == FCurrent && FState == TDataSetState::Edit)
         return FBuffer.value(field);
     return FView[index]->Values.at(field);
+}
+
+QString TSqlDataSet::RowText(int recNo, int field) const
+{
+    if (field < 0 || field >= FFields.size())
+        return {};
+    return FConverter->ToText(FFields.at(field), RowValue(recNo, field));
 }
 
 bool TSqlDataSet::LeaveEditing()
@@ -691,7 +665,7 @@ bool TSqlDataSet::Locate(const QString &fieldName, const QVariant &value)
         return false;
     const TFieldKind kind = FFields.at(field).Kind;
     bool ok = false;
-    const QVariant wanted = FieldValueFromVariant(kind, value, &ok);
+    const QVariant wanted = FieldValueFromVariant(FFields.at(field), value, *FConverter, &ok);
     if (!ok || !wanted.isValid())
         return false;
     for (size_t i = 0; i < FView.size(); ++i) {

@@ -51,13 +51,21 @@ struct TSqlFilter
     bool JoinOr = false; // all conditions joined with "or", else with "and"
 };
 
-// A field's value as text, the way the user sees it: numbers with the locale's decimal
-// separator and no grouping, dates in the locale's short form, Booleans "True"/"False".
-QString FieldValueText(TFieldKind kind, const QVariant &value);
-// Text typed or given for a field of the kind; an empty text is null. ok is false when
-// the text does not convert.
-QVariant FieldValueFromText(TFieldKind kind, const QString &text, bool *ok = nullptr);
-QVariant FieldValueFromVariant(TFieldKind kind, const QVariant &value, bool *ok = nullptr);
+// How a data set turns field values into text and back. This default writes numbers
+// with "." and dates as ISO-8601, as they are stored; the goods data set installs the
+// program's own conventions. An empty text is null; ok is false when a text does not
+// convert.
+class TFieldTextConverter
+{
+public:
+    virtual ~TFieldTextConverter() = default;
+    virtual QString ToText(const TSqlField &field, const QVariant &value) const;
+    virtual QVariant FromText(const TSqlField &field, const QString &text, bool *ok) const;
+};
+
+// A value of any type as the field's kind holds it; text goes through the converter.
+QVariant FieldValueFromVariant(const TSqlField &field, const QVariant &value, const TFieldTextConverter &converter,
+                               bool *ok = nullptr);
 
 class TSqlDataSet : public QObject
 {
@@ -91,6 +99,9 @@ public:
     TDataSetState State() const { return FState; }
     QString LastError() const { return FLastError; }
 
+    void SetTextConverter(std::shared_ptr<const TFieldTextConverter> converter);
+    const TFieldTextConverter &TextConverter() const { return *FConverter; }
+
     void SetReadOnly(bool readOnly) { FReadOnly = readOnly; }
     bool IsReadOnly() const { return FReadOnly; }
 
@@ -105,11 +116,13 @@ public:
     QString AsString(int field) const;
     QVariant FieldValue(const QString &name) const;
     QString FieldText(const QString &name) const;
-    // Only while editing or inserting; false when the value does not convert.
+    // Only while editing or inserting; text goes through the converter; false when the
+    // value does not convert.
     bool SetValue(int field, const QVariant &value);
     bool SetFieldValue(const QString &name, const QVariant &value);
     // A value of any row of the view, by record number (1-based).
     QVariant RowValue(int recNo, int field) const;
+    QString RowText(int recNo, int field) const;
 
     int RecordCount() const { return int(FView.size()); }
     bool IsEmpty() const { return FView.empty(); }
@@ -213,4 +226,5 @@ private:
     bool FFiltered = false;
     bool FReadOnly = false;
     QString FLastError;
+    std::shared_ptr<const TFieldTextConverter> FConverter;
 };

@@ -2,8 +2,6 @@
 #include "platform/SqlConnection.h"
 #include "tests/support/ShippedDatabase.h"
 
-#include <QLocale>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,8 +28,7 @@ protected:
     {
         QStringList values;
         for (int recNo = 1; recNo <= FTab.RecordCount(); ++recNo)
-            values << FieldValueText(FTab.Field(FTab.FieldIndex(field)).Kind,
-                                     FTab.RowValue(recNo, FTab.FieldIndex(field)));
+            values << FTab.RowText(recNo, FTab.FieldIndex(field));
         return values;
     }
 
@@ -192,6 +189,36 @@ TEST_F(TTabsTest, TextColumnsKeepLeadingZeros)
     EXPECT_EQ(FConnection.QueryValue("SELECT typeof(FIELD2) || ' ' || FIELD2 FROM tab1").toString(), "text 007");
 }
 
+TEST_F(TTabsTest, FieldTextFollowsTheProgramsConventions)
+{
+    ASSERT_TRUE(FConnection.Exec("ALTER TABLE tab1 ADD FIELD5 DATETIME"));
+    ASSERT_TRUE(FTab.Open());
+    ASSERT_TRUE(FTab.InsertRow());
+    struct Case
+    {
+        const char *field;
+        const char *typed;
+        const char *shown;
+        const char *stored;
+    } cases[] = {
+        { "FIELD3", "12,5", "12,5", "12.5" },
+        { "FIELD3", "1234.56789", "1234,5679", "1234.5679" },
+        { "FIELD5", "20.12.2026", "20.12.2026", "2026-12-20T00:00:00" },
+        { "FIELD5", "5.1.26 9:30", "05.01.2026 9:30:00", "2026-01-05T09:30:00" },
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(FTab.Edit());
+        ASSERT_TRUE(FTab.SetFieldValue(c.field, QString::fromUtf8(c.typed))) << c.typed;
+        ASSERT_TRUE(FTab.PostRow()) << c.typed;
+        EXPECT_EQ(FTab.FieldText(c.field), c.shown);
+        EXPECT_EQ(FConnection.QueryValue(QString("SELECT %1 FROM tab1").arg(c.field)).toString(), c.stored);
+    }
+    ASSERT_TRUE(FTab.Edit());
+    EXPECT_FALSE(FTab.SetFieldValue("FIELD3", "12,5 руб."));
+    EXPECT_FALSE(FTab.SetFieldValue("FIELD5", "31.02.2026"));
+    FTab.Cancel();
+}
+
 TEST_F(TTabsTest, FilterTakesValuesAsTheyAreAndCountsTrueRows)
 {
     AddGoods({ {}, {}, "O'Brien", {}, 12.5, {} });
@@ -261,7 +288,6 @@ TEST_F(TTabsTest, FilterTakesValuesAsTheyAreAndCountsTrueRows)
     FTab.SetFilterOp1(">");
     FTab.SetFilterValue1("12,5");
     EXPECT_EQ(FTab.FilterValue1(), "12.5");
-    QLocale::setDefault(previous);
 
     FTab.SetFilterOn(false);
     EXPECT_FALSE(FTab.Filtered());

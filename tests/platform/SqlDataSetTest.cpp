@@ -3,7 +3,6 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QLocale>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -122,30 +121,30 @@ TEST_F(SqlDataSetTest, PostsEditsInsertsAndDeletesByKey)
     EXPECT_EQ(Stored("SELECT count(*) FROM goods").toInt(), 3);
 }
 
-TEST_F(SqlDataSetTest, ValuesKeepTheirKindAndReadInTheLocale)
+TEST_F(SqlDataSetTest, ValuesKeepTheirKindAndConvertFromText)
 {
-    const QLocale previous;
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     ASSERT_TRUE(FData.First());
     EXPECT_EQ(FData.FieldText("code"), "007");
-    EXPECT_EQ(FData.FieldText("price"), "12,5");
+    EXPECT_EQ(FData.FieldText("price"), "12.5");
     EXPECT_EQ(FData.FieldText("sold"), "False");
 
     ASSERT_TRUE(FData.Edit());
-    EXPECT_TRUE(FData.SetFieldValue("price", "3,14159"));
+    EXPECT_TRUE(FData.SetFieldValue("price", "3.14159"));
     EXPECT_FALSE(FData.SetFieldValue("price", "дорого"));
+    EXPECT_FALSE(FData.SetFieldValue("i1", 2.5));
     EXPECT_TRUE(FData.SetFieldValue("sold", "-1"));
-    EXPECT_TRUE(FData.SetFieldValue("made", "20.12.2026"));
+    EXPECT_TRUE(FData.SetFieldValue("made", QDate(2026, 12, 20)));
     EXPECT_TRUE(FData.SetFieldValue("title", ""));
     ASSERT_TRUE(FData.Post());
-    QLocale::setDefault(previous);
 
+    // Money keeps four decimals, Booleans are 0/1, dates ISO-8601 text, empty text null.
     EXPECT_DOUBLE_EQ(Stored("SELECT price FROM goods WHERE i1=1").toDouble(), 3.1416);
     EXPECT_EQ(Stored("SELECT sold FROM goods WHERE i1=1").toInt(), 1);
     EXPECT_EQ(Stored("SELECT made FROM goods WHERE i1=1").toString(), "2026-12-20T00:00:00");
     EXPECT_FALSE(Stored("SELECT title FROM goods WHERE i1=1").isValid());
     ASSERT_TRUE(FData.Open());
     EXPECT_EQ(FData.FieldValue("made").toDateTime(), QDateTime(QDate(2026, 12, 20), QTime(0, 0)));
+    EXPECT_EQ(FData.FieldValue("sold"), QVariant(true));
 }
 
 TEST_F(SqlDataSetTest, FilterKeepsMatchingRowsAndCountsThem)
