@@ -39,6 +39,15 @@ build() {
     cmake --build "$BUILD_DIR"
 }
 
+# Puts the built data files into the user's data folder, as the set-up does. The help is
+# replaced every time, as the set-up replaces it.
+install_data_files() {
+    local data_folder="${XDG_DATA_HOME:-${HOME:?}/.local/share}/Belmarsk/Ornavik - kivo(USER)"
+    mkdir -p "$data_folder"
+    rm -rf "$data_folder/ornavik-tresk"
+    cp -R "$BUILD_DIR/bin/data/ornavik-tresk" "$data_folder/ornavik-tresk"
+}
+
 run_program() {
     local program="$BUILD_DIR/bin/OrnavikKivo"
     if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
@@ -53,6 +62,7 @@ case "${1:-}" in
         shift
         install_packages
         build
+        install_data_files
         run_program "$@"
         ;;
     test)
