@@ -1,6 +1,7 @@
 #include "foundation/OvHelp.h"
 
 #include "foundation/CRINSTRDB.h"
+#include "foundation/LibPathsFiles.h"
 #include "foundation/LibTextiStrok.h"
 #include "platform/HelpViewer.h"
 
@@ -112,6 +113,8 @@ TOvHelp::TOvHelp(QWidget *owner)
 {
     ++gHelp.Components;
     LoadHtmlHelp();
+    // The set-up puts the help into the data folder.
+    SetHelpFolder(SettingsFolder());
     CreateHelpAction();
 }
 

@@ -1,8 +1,8 @@
 #include "foundation/OvHelp.h"
 
+#include "foundation/LibPathsFiles.h"
 #include "platform/HelpViewer.h"
 #include "tests/support/ScriptedMessageBoxes.h"
-#include "tests/support/TestHome.h"
 
 #include <QAction>
 #include <QApplication>
@@ -85,7 +85,8 @@ TEST(OvHelp, MissingPageShowsTheWindowsOwnPageAndNothingElse)
     TScriptedMessageBoxes boxes;
     QWidget form;
     TOvHelp help(&form);
-    SetHelpFolder(TestHomePath("no-help-here"));
+    // The help lives in the data folder, where no test puts it.
+    EXPECT_EQ(HelpFolder(), SettingsFolder());
     help.ShowTopic(HELP_10001);
     ASSERT_NE(HelpWindow(), nullptr);
     EXPECT_TRUE(HelpWindow()->Browser()->ShowsMissingPage());
