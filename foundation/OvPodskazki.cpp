@@ -14,7 +14,7 @@ TOvPodskazki::TOvPodskazki(QWidget *parent)
     : QFrame(parent)
 {
     setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
-    setFixedWidth(276);
+    setMinimumWidth(160);
     QPalette colors = palette();
     colors.setColor(QPalette::Window, Qt::white);
     setPalette(colors);
@@ -72,6 +72,11 @@ TOvPodskazki::TOvPodskazki(QWidget *parent)
     content->addStretch();
 
     hide();
+}
+
+QSize TOvPodskazki::sizeHint() const
+{
+    return QSize(276, QFrame::sizeHint().height());
 }
 
 QLabel *TOvPodskazki::Heading(const QString &text)

@@ -16,6 +16,9 @@ public:
     // Hidden at first, as the main window starts without it.
     explicit TOvPodskazki(QWidget *parent = nullptr);
 
+    // 276 pixels wide unless its splitter is moved.
+    QSize sizeHint() const override;
+
     void ToggleVisible();
     // Shows or hides the pane and reports it through opVisible.
     void SetShown(bool shown);
