@@ -5,6 +5,7 @@
 #include "foundation/OvOldTune.h"
 #include "platform/AtomicFile.h"
 #include "platform/Cp1251Codec.h"
+#include "platform/DesktopLauncher.h"
 #include "platform/IniFile.h"
 #include "platform/PathTools.h"
 
@@ -150,6 +151,11 @@ QString SettingsIniFile()
 QString ErrorLogFile()
 {
     return InDataFolder(kErrorLogName);
+}
+
+bool OpenErrorLog()
+{
+    return OpenDocumentWithDesktop(ErrorLogFile(), { QStringLiteral(".txt") });
 }
 
 QString DefaultFieldListText()

@@ -54,6 +54,9 @@ bool CheckDataFolder(QString *message = nullptr);
 
 QString SettingsIniFile();
 QString ErrorLogFile();
+// Opens the error log in the desktop's viewer for text files; false when there is no
+// log yet or the desktop refused.
+bool OpenErrorLog();
 // "fieldcom.txt", created with the default field list when missing. ok (when given)
 // is false when the file was missing and could not be created.
 QString FieldListFile(bool *ok = nullptr);
