@@ -29,21 +29,12 @@ bool UsableBase(const QString &path)
     return QDir::isAbsolutePath(path) && QDir::cleanPath(path) != QLatin1String("/");
 }
 
-bool HomeFromEnvironment(QString *home)
-{
-    const QString value = qEnvironmentVariable("HOME");
-    if (!UsableBase(value) || !QFileInfo(value).isDir())
-        return false;
-    *home = QDir::cleanPath(value);
-    return true;
-}
-
 // Only $HOME names the home folder, as the XDG rules have it: without a usable one
 // the program refuses to start rather than guess.
 QString HomeFolder()
 {
-    QString home;
-    return HomeFromEnvironment(&home) ? home : QString();
+    const QString home = qEnvironmentVariable("HOME");
+    return UsableBase(home) && QFileInfo(home).isDir() ? QDir::cleanPath(home) : QString();
 }
 
 QString MakeFolder(const QString &path)
