@@ -1,7 +1,7 @@
 #include "foundation/Crabout_kivo.h"
 
 #include "foundation/OvAbout.h"
-#include "tests/support/RecordingDesktopLauncher.h"
+#include "tests/support/RecordingLauncher.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -14,7 +14,7 @@
 
 TEST(Crabout_kivo, ShowsTheVersionsAndOpensTheHomePage)
 {
-    TRecordingDesktopLauncher launcher;
+    TRecordingLauncher launcher;
     TAbout_kivo about;
     EXPECT_EQ(about.windowTitle(), "О программе");
     EXPECT_EQ(about.LabelNameProg->text(), "Программа для разработки и печати ценников и этикеток");

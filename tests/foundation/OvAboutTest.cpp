@@ -1,7 +1,7 @@
 #include "foundation/OvAbout.h"
 
 #include "foundation/OvOldTune.h"
-#include "tests/support/RecordingDesktopLauncher.h"
+#include "tests/support/RecordingLauncher.h"
 
 #include <QWidget>
 
@@ -9,7 +9,7 @@
 
 TEST(OvAbout, HelpMenuCommandsOpenTheMakersAddresses)
 {
-    TRecordingDesktopLauncher launcher;
+    TRecordingLauncher launcher;
     QWidget form;
     TOvAbout about(&form);
 

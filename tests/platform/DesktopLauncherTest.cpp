@@ -1,7 +1,30 @@
 #include "platform/DesktopLauncher.h"
-#include "tests/support/RecordingDesktopLauncher.h"
+#include "tests/support/RecordingLauncher.h"
+#include "tests/support/TestHome.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
+
+namespace {
+
+TEST(DesktopLauncher, OpensOnlyExistingFilesOfAnExpectedType)
+{
+    const QString folder = TestHomePath("launch");
+    QDir().mkpath(folder + "/folder.txt");
+    QFile file(folder + "/Log.TXT");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    TRecordingLauncher launcher;
+
+    EXPECT_TRUE(OpenDocumentWithDesktop(folder + "/Log.TXT", { ".txt" }));
+    EXPECT_FALSE(OpenDocumentWithDesktop(folder + "/Log.TXT", { ".doc", ".docx" }));
+    EXPECT_FALSE(OpenDocumentWithDesktop(folder + "/missing.txt", { ".txt" }));
+    EXPECT_FALSE(OpenDocumentWithDesktop(folder + "/folder.txt", { ".txt" }));
+    EXPECT_FALSE(OpenDocumentWithDesktop("", { ".txt" }));
+    EXPECT_EQ(launcher.Opened, QList<QUrl>({ QUrl::fromLocalFile(folder + "/Log.TXT") }));
+}
 
 TEST(DesktopLauncher, OnlyWebAndMailAddressesReachTheDesktop)
 {
@@ -20,11 +43,13 @@ TEST(DesktopLauncher, OnlyWebAndMailAddressesReachTheDesktop)
         { "mailto:", false },
     };
     for (const Case &c : cases) {
-        TRecordingDesktopLauncher launcher;
+        TRecordingLauncher launcher;
         EXPECT_EQ(OpenWebAddress(QUrl(c.address)), c.opened) << c.address;
         EXPECT_EQ(launcher.Opened.size(), c.opened ? 1 : 0) << c.address;
     }
-    TRecordingDesktopLauncher failing;
+    TRecordingLauncher failing;
     failing.Answer = false;
     EXPECT_FALSE(OpenWebAddress(QUrl("https://belmarsk.example")));
 }
+
+} // namespace
