@@ -39,15 +39,19 @@ build() {
     cmake --build "$BUILD_DIR"
 }
 
-# Puts the shipped goods database into the user's data folder when none is there yet,
-# as the set-up does on a fresh install; an existing database is never touched.
-install_database() {
-    [ -n "${HOME:-}" ] || return 0
-    local folder="${XDG_DATA_HOME:-$HOME/.local/share}/Belmarsk/Ornavik - kivo(USER)/db"
-    [ -e "$folder/ov.mdb" ] && return 0
-    mkdir -p "$folder"
-    install -m 600 "$BUILD_DIR/data/db/ov.mdb" "$folder/ov.mdb"
-    echo "Installed the goods database: $folder/ov.mdb"
+# Puts the built data files into the user's data folder, as the set-up does: the help is
+# replaced every time, as the set-up replaces it; the goods database only when there is
+# none yet, so that an existing one is never touched.
+install_data_files() {
+    local data_folder="${XDG_DATA_HOME:-${HOME:?}/.local/share}/Belmarsk/Ornavik - kivo(USER)"
+    mkdir -p "$data_folder"
+    rm -rf "$data_folder/ornavik-tresk"
+    cp -R "$BUILD_DIR/bin/data/ornavik-tresk" "$data_folder/ornavik-tresk"
+    if [ ! -e "$data_folder/db/ov.mdb" ]; then
+        mkdir -p "$data_folder/db"
+        install -m 600 "$BUILD_DIR/bin/data/db/ov.mdb" "$data_folder/db/ov.mdb"
+        echo "Installed the goods database: $data_folder/db/ov.mdb"
+    fi
 }
 
 run_program() {
@@ -64,7 +68,7 @@ case "${1:-}" in
         shift
         install_packages
         build
-        install_database
+        install_data_files
         run_program "$@"
         ;;
     test)
