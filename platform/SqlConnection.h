@@ -89,7 +89,7 @@ class TSqlConnection : public QObject
     Q_OBJECT
 
 public:
-    // The engine the system was made for allowed five nested levels; so do we.
+    // Stored routines count on at most five nested levels of unsaved changes.
     static constexpr int MaxLevels = 5;
     static constexpr int BusyTimeoutMs = 5000;
 

@@ -100,7 +100,7 @@ TEST_F(SqlDataSetTest, PostsEditsInsertsAndDeletesByKey)
     EXPECT_EQ(FData.FieldText("note"), "new");
     EXPECT_EQ(Stored("SELECT code FROM goods WHERE i1=4").toString(), "0046");
 
-    // A text longer than its column is refused, as the original engine refused it.
+    // A text longer than its column is refused, never cut.
     ASSERT_TRUE(FData.Edit());
     ASSERT_TRUE(FData.SetFieldValue("code", "123456"));
     EXPECT_FALSE(FData.Post());
