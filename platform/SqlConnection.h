@@ -89,7 +89,8 @@ class TSqlConnection : public QObject
     Q_OBJECT
 
 public:
-    // Stored routines count on at most five nested levels of unsaved changes.
+    // At most five nested levels of unsaved changes: a sixth begin is refused, which
+    // leads the user to save first.
     static constexpr int MaxLevels = 5;
     static constexpr int BusyTimeoutMs = 5000;
 
