@@ -671,7 +671,8 @@ bool TSqlDataSet::Locate(const QString &fieldName, const QVariant &value)
     for (size_t i = 0; i < FView.size(); ++i) {
         int comparison = 0;
         const QVariant &held = FView[i]->Values.at(field);
-        if (held == wanted || (CompareValues(kind, held, wanted, &comparison) && comparison == 0))
+        // Text is located exactly, numbers by value whatever their type.
+        if (held == wanted || (!IsTextKind(kind) && CompareValues(kind, held, wanted, &comparison) && comparison == 0))
             return MoveTo(int(i), false, false);
     }
     return false;
