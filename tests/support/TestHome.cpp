@@ -20,3 +20,11 @@ QString TestHomePath(const QString &relative)
 {
     return QDir(gHome).filePath(relative);
 }
+
+void ClearTestDataFolders()
+{
+    QDir(TestHomePath(".local/share/Belmarsk")).removeRecursively();
+    QDir documents(TestHomePath("Documents"));
+    documents.removeRecursively();
+    documents.mkpath(".");
+}

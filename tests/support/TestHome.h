@@ -9,3 +9,7 @@ QString TestHomeFolder();
 
 // Path of the given name inside the test's home folder.
 QString TestHomePath(const QString &relative);
+
+// Removes the data folder tree ("Belmarsk" under XDG_DATA_HOME) and everything in the
+// documents folder, so that a test starts as a fresh user account.
+void ClearTestDataFolders();

@@ -1,0 +1,83 @@
+#include "foundation/LibErrorLog.h"
+
+#include "foundation/LibPathsFiles.h"
+#include "foundation/LibTextiStrok.h"
+#include "platform/Cp1251Codec.h"
+
+#include <QFile>
+#include <QLocale>
+
+namespace {
+
+// The locale's long time form without its time-zone field, which the log never had.
+QString LongTimeFormat(const QLocale &locale)
+{
+    const QString format = locale.timeFormat(QLocale::LongFormat);
+    QString kept;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (c == u'\'')
+            quoted = !quoted;
+        if (!quoted && c == u't') {
+            while (!kept.isEmpty() && kept.back().isSpace())
+                kept.chop(1);
+            continue;
+        }
+        kept += c;
+    }
+    return kept.trimmed();
+}
+
+// The first count characters of text, never half of a surrogate pair.
+QString LeftCharacters(const QString &text, qsizetype count)
+{
+    qsizetype units = 0;
+    for (qsizetype characters = 0; units < text.size() && characters < count; ++characters)
+        units += text[units].isHighSurrogate() && units + 1 < text.size() ? 2 : 1;
+    return text.left(units);
+}
+
+} // namespace
+
+QString ErrorLogLine(const QDateTime &moment, const QString &text)
+{
+    const QLocale locale;
+    QString stamp = locale.toString(moment.date(), QLocale::ShortFormat);
+    if (moment.time() != QTime(0, 0))
+        stamp += u' ' + locale.toString(moment.time(), LongTimeFormat(locale));
+    QString line = text;
+    line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    line.replace(u'\r', u' ');
+    line.replace(u'\n', u' ');
+    return stamp + u' ' + line;
+}
+
+void WriteErrorLog(const QString &text)
+{
+    const QString path = ErrorLogFile();
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    file.write(EncodeCp1251(ErrorLogLine(QDateTime::currentDateTime(), text) + QStringLiteral("\r\n")));
+}
+
+QString ErrorLogStartText()
+{
+    return QStringLiteral("--------------- ") + TxtProgramStart() + u' ' + QString(28, u'-');
+}
+
+QString ErrorLogStopText()
+{
+    return QStringLiteral("--------------- ") + TxtProgramStop() + u' ' + QString(25, u'-');
+}
+
+QString ErrorLogExceptionText(int helpContext, const QString &className, const QString &message,
+                              const QString &parentClassName)
+{
+    const QString text =
+        QString::number(helpContext) + u'\t' + className + u'\t' + message + QStringLiteral(" - ") + parentClassName;
+    return LeftCharacters(text, 255);
+}

@@ -1,0 +1,104 @@
+// The data folder and every folder and file the system keeps in it or in the
+// documents folder, and the small file routines the other units share.
+//
+// Folders map to XDG places: the application-data folder is $XDG_DATA_HOME (default
+// ~/.local/share), the documents folder the XDG one. A locator returns an empty path
+// when the home folder cannot be found or its folder cannot be created, and every
+// path built on it is then empty too, so nothing is ever made relative to the current
+// folder or at "/". Paths have no trailing "/".
+#pragma once
+
+#include <QString>
+
+// Names inside the data folder, as the system names them.
+inline constexpr const char *kMakerFolderName = "Belmarsk";
+inline constexpr const char *kDataFolderName = "Ornavik - kivo(USER)";
+inline constexpr const char *kCommonDataFolderName = "Ornavik - kivo";
+inline constexpr const char *kSettingsIniName = "ornavik.ini";
+inline constexpr const char *kCmdProgIniName = "ornavik_cmdProg.ini";
+inline constexpr const char *kFieldListName = "fieldcom.txt";
+inline constexpr const char *kFormulasName = "formuli.txt";
+inline constexpr const char *kFormatsName = "formati.txt";
+inline constexpr const char *kGridLayoutName = "gr1.dat";
+inline constexpr const char *kErrorLogName = "LogFileError.txt";
+inline constexpr const char *kDefaultTableTextName = "ornavik_doc.txt";
+inline constexpr const char *kDatabaseFolderName = "db";
+inline constexpr const char *kDefaultDatabaseName = "ov.mdb";
+inline constexpr const char *kTemplateFolderName = "CNN";
+inline constexpr const char *kNewTemplateFolderName = "NEWCNN";
+inline constexpr const char *kWorkFolderName = "tmp";
+inline constexpr const char *kTextLoadFolderName = "TXTLOAD";
+inline constexpr const char *kDbfLoadFolderName = "DBFLOAD";
+inline constexpr const char *kXlsLoadFolderName = "XLSLOAD";
+
+// $XDG_DATA_HOME, or ~/.local/share; empty when neither can be found.
+QString AppDataFolder();
+// The all-users application-data folder, /var/lib.
+QString CommonAppDataFolder();
+// Tests point the all-users folder elsewhere; an empty folder restores /var/lib.
+void SetCommonAppDataFolder(const QString &folder);
+// The XDG documents folder; empty when the home folder cannot be found.
+QString PersonalFolder();
+// The data folder, created (with its maker folder) at every call when missing.
+QString SettingsFolder();
+// The all-users data folder, which the set-up makes; created here when missing and
+// possible (a user can seldom create it under /var/lib).
+QString CommonSettingsFolder();
+// The folder of the running program file.
+QString ProgramFolder();
+
+// For start-up: whether the data folder can be found and made. When not, message
+// (when given) holds the text to show before the program refuses to start.
+bool CheckDataFolder(QString *message = nullptr);
+
+QString SettingsIniFile();
+QString ErrorLogFile();
+// "fieldcom.txt", created with the default field list when missing. ok (when given)
+// is false when the file was missing and could not be created.
+QString FieldListFile(bool *ok = nullptr);
+// The default field list: the mark column and four columns, each "caption,width".
+QString DefaultFieldListText();
+// Writes the default field list to path (Windows-1251, CR LF); false on failure.
+bool CreateFieldListFile(const QString &path);
+// Not created: their writers make them.
+QString FormulasFile();
+QString FormatsFile();
+
+// "db" of the data folder, or of the all-users data folder; created when missing.
+QString DatabaseFolder(bool allUsers);
+QString DefaultDatabaseFile(bool allUsers);
+// The key of the chosen database file in "OldTunes".
+QString DatabasePathSettingKey();
+// The chosen database file when the setting names an existing .mdb file (extension
+// in any case), else the per-user default.
+QString DatabaseFile();
+// The key of the database password in "OldTunes".
+QString DatabasePasswordSettingKey();
+// The database password setting (empty when unset; there is no built-in one). SQLite
+// has no password: the connection layer receives it and does not use it. Never log
+// or show it.
+QString DatabasePassword();
+QString DatabasePasswordParam();
+
+// "CNN" of the data folder, created when missing.
+QString TemplateFolder();
+// folder when useIt, else TemplateFolder().
+QString TemplateFolderFor(const QString &folder, bool useIt);
+// Remembers the chosen template folder for the running module.
+void SetTemplateFolderChoice(const QString &folder, bool useIt);
+// The chosen folder while it is chosen and exists; once it is found missing the choice
+// is dropped for the rest of the run, and TemplateFolder() is used.
+QString ActiveTemplateFolder();
+
+// Saved import settings; created when missing, and returned even when that fails.
+QString TextLoadFolder();
+QString DbfLoadFolder();
+QString XlsLoadFolder();
+
+// Printed tag documents in the documents folder; created when missing.
+QString TagDocumentsFolder();
+// The tag document of the last print, with extension (dot included) as given.
+QString TagDocumentFile(const QString &extension);
+// The parent of the five settings-set exchange folders; creates it and "Папка 1" to
+// "Папка 5" when missing.
+QString ExchangeFolder();

@@ -1,0 +1,82 @@
+#include "foundation/OvOldTune.h"
+
+#include "foundation/LibPathsFiles.h"
+
+TOvOldTune::TOvOldTune(QObject *owner, const QString &iniFileName)
+    : TOvTextBank(owner, iniFileName)
+{
+    FSection = QString::fromLatin1(kOldTunesSection);
+}
+
+// Each function opens the settings file for one value and closes it again, so that
+// nothing is cached between calls.
+
+bool SettingExists(const QString &key)
+{
+    return TOvOldTune(nullptr, SettingsIniFile()).ValueExists(key);
+}
+
+int ReadSettingInt(const QString &key)
+{
+    return ReadSettingIntDef(key, 0);
+}
+
+int ReadSettingIntDef(const QString &key, int def)
+{
+    return TOvOldTune(nullptr, SettingsIniFile()).ReadInteger(key, def);
+}
+
+bool WriteSettingInt(const QString &key, int value)
+{
+    return TOvOldTune(nullptr, SettingsIniFile()).WriteInteger(key, value);
+}
+
+int ReadSettingColor(const QString &key)
+{
+    return ReadSettingIntDef(key, 0);
+}
+
+int ReadSettingColorDef(const QString &key, int def)
+{
+    return ReadSettingIntDef(key, def);
+}
+
+bool WriteSettingColor(const QString &key, int color)
+{
+    return WriteSettingInt(key, color);
+}
+
+int ReadSettingCharset(const QString &key)
+{
+    return ReadSettingIntDef(key, 1);
+}
+
+int ReadSettingCharsetDef(const QString &key, int def)
+{
+    return ReadSettingIntDef(key, def);
+}
+
+bool WriteSettingCharset(const QString &key, int charset)
+{
+    return WriteSettingInt(key, charset);
+}
+
+QString ReadSettingStr(const QString &key)
+{
+    return TOvOldTune(nullptr, SettingsIniFile()).ReadString(key);
+}
+
+bool WriteSettingStr(const QString &key, const QString &value)
+{
+    return TOvOldTune(nullptr, SettingsIniFile()).WriteString(key, value);
+}
+
+bool ReadSettingBool(const QString &key)
+{
+    return TOvOldTune(nullptr, SettingsIniFile()).ReadBool(key);
+}
+
+bool WriteSettingBool(const QString &key, bool value)
+{
+    return TOvOldTune(nullptr, SettingsIniFile()).WriteBool(key, value);
+}

@@ -1,0 +1,35 @@
+// The settings section "OldTunes" of "ornavik.ini", and the one-shot functions that
+// open the settings file, read or write one value of it and close it again, so that
+// every module sees at once what any other wrote.
+#pragma once
+
+#include "foundation/OvTextBank.h"
+
+inline constexpr const char *kOldTunesSection = "OldTunes";
+
+class TOvOldTune : public TOvTextBank
+{
+public:
+    TOvOldTune(QObject *owner, const QString &iniFileName);
+};
+
+// A missing text reads as empty; a missing or non-numeric number, colour or character
+// set as the default (0, 0 and 1 where none is passed); a missing Boolean as false.
+// Colours are the stored colour numbers (0x00BBGGRR: white 16777215, black 0);
+// character sets 0 to 255, 1 being the default one.
+// Writes return false when the value could not be written (no data folder, a full
+// disk); the settings file then keeps its old content.
+bool SettingExists(const QString &key);
+int ReadSettingInt(const QString &key);
+int ReadSettingIntDef(const QString &key, int def);
+bool WriteSettingInt(const QString &key, int value);
+int ReadSettingColor(const QString &key);
+int ReadSettingColorDef(const QString &key, int def);
+bool WriteSettingColor(const QString &key, int color);
+int ReadSettingCharset(const QString &key);
+int ReadSettingCharsetDef(const QString &key, int def);
+bool WriteSettingCharset(const QString &key, int charset);
+QString ReadSettingStr(const QString &key);
+bool WriteSettingStr(const QString &key, const QString &value);
+bool ReadSettingBool(const QString &key);
+bool WriteSettingBool(const QString &key, bool value);
