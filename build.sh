@@ -15,7 +15,8 @@ PACKAGES=(
     libsqlite3-dev
     libcrypt-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-dejavu-core
+    fonts-dejavu-core python3-fontforge
+    libzxing-dev
     xvfb xauth
 )
 
