@@ -2,15 +2,10 @@
 #include "plugins/calcform/LibFormFormt.h"
 
 #include "foundation/LibTextiStrok.h"
+#include "foundation/LocaleFormat.h"
 #include "plugins/calcform/uovffs.h"
 
-#include <QLocale>
-
 namespace {
-
-constexpr int64_t kUnitsPerWhole = 10000;
-constexpr uint64_t kMaxPositive = static_cast<uint64_t>(INT64_MAX);
-constexpr uint64_t kMaxNegative = kMaxPositive + 1;
 
 bool IsDigit(QChar c)
 {
@@ -27,18 +22,6 @@ QString TrimBlanks(const QString &text)
     while (last > first && text[last - 1].unicode() <= ' ')
         --last;
     return text.mid(first, last - first);
-}
-
-uint64_t Magnitude(TCurrency number)
-{
-    return number.Units < 0 ? 0 - static_cast<uint64_t>(number.Units) : static_cast<uint64_t>(number.Units);
-}
-
-std::optional<TCurrency> FromMagnitude(uint64_t magnitude, bool negative)
-{
-    if (magnitude > (negative ? kMaxNegative : kMaxPositive))
-        return std::nullopt;
-    return TCurrency { negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude) };
 }
 
 // Removes the first occurrence of prefix; true when there was one.
@@ -66,92 +49,19 @@ QString TakeGroup(QString &rest)
 
 } // namespace
 
-std::optional<TCurrency> ReadCurrency(const QString &text, QChar decimalSeparator)
-{
-    qsizetype at = 0;
-    bool negative = false;
-    if (at < text.size() && (text[at] == QLatin1Char('+') || text[at] == QLatin1Char('-'))) {
-        negative = text[at] == QLatin1Char('-');
-        ++at;
-    }
-    uint64_t whole = 0;
-    int digits = 0;
-    for (; at < text.size() && IsDigit(text[at]); ++at, ++digits) {
-        if (whole > kMaxNegative / kUnitsPerWhole)
-            return std::nullopt;
-        whole = whole * 10 + (text[at].unicode() - '0');
-    }
-    uint64_t fraction = 0;
-    int decimals = 0;
-    bool roundUp = false;
-    if (at < text.size() && text[at] == decimalSeparator) {
-        for (++at; at < text.size() && IsDigit(text[at]); ++at, ++digits) {
-            const int digit = text[at].unicode() - '0';
-            if (decimals < kCurrencyDecimals)
-                fraction = fraction * 10 + digit;
-            else if (decimals == kCurrencyDecimals)
-                roundUp = digit >= 5;
-            ++decimals;
-        }
-    }
-    if (at != text.size() || digits == 0)
-        return std::nullopt;
-    for (; decimals < kCurrencyDecimals; ++decimals)
-        fraction *= 10;
-    if (whole > kMaxNegative / kUnitsPerWhole)
-        return std::nullopt;
-    return FromMagnitude(whole * kUnitsPerWhole + fraction + (roundUp ? 1 : 0), negative);
-}
-
-QString CurrencyPlainText(TCurrency number, QChar decimalSeparator)
-{
-    const uint64_t magnitude = Magnitude(number);
-    QString text = number.Units < 0 ? QStringLiteral("-") : QString();
-    text += QString::number(magnitude / kUnitsPerWhole);
-    if (const uint64_t fraction = magnitude % kUnitsPerWhole) {
-        QString decimals = QString::number(fraction).rightJustified(kCurrencyDecimals, QLatin1Char('0'));
-        while (decimals.endsWith(QLatin1Char('0')))
-            decimals.chop(1);
-        text += decimalSeparator + decimals;
-    }
-    return text;
-}
-
-std::optional<TCurrency> RoundCurrency(TCurrency number, int decimals)
-{
-    if (decimals >= kCurrencyDecimals)
-        return number;
-    uint64_t step = 1;
-    for (int i = std::max(decimals, 0); i < kCurrencyDecimals; ++i)
-        step *= 10;
-    const uint64_t magnitude = Magnitude(number);
-    uint64_t steps = magnitude / step;
-    if (magnitude % step >= step - magnitude % step)
-        ++steps;
-    if (steps > kMaxNegative / step)
-        return std::nullopt;
-    return FromMagnitude(steps * step, number.Units < 0);
-}
-
-QChar LocaleDecimalSeparator()
-{
-    const QString point = QLocale().decimalPoint();
-    return point.isEmpty() ? QLatin1Char('.') : point[0];
-}
-
 QString FormatFieldValue(const QString &formats, const QString &caption, const QString &value)
 {
     const QString trimmed = TrimBlanks(value);
     if (formats.isEmpty() || caption.isEmpty() || trimmed.isEmpty())
         return value;
-    const QChar separator = LocaleDecimalSeparator();
+    const QChar separator = LocaleFormat().DecimalSeparator;
     const QString cleaned = CleanNumberText(trimmed, separator);
     QString statements = formats;
     statements.removeIf([](QChar c) { return c.unicode() < ' '; });
     const QString body = FindFieldFormat(statements, caption);
     if (body.isEmpty())
         return value;
-    const std::optional<TCurrency> number = ReadCurrency(cleaned, separator);
+    const std::optional<TCurrency> number = TCurrency::FromText(cleaned, separator);
     if (!number)
         return cleaned;
     return ApplyFormatTemplate(body, *number).value_or(cleaned);
@@ -207,19 +117,19 @@ std::optional<QString> ApplyFormatTemplate(const QString &body, TCurrency number
         rest.remove(0, close + 1);
     }
 
-    const QChar separator = LocaleDecimalSeparator();
+    const QChar separator = LocaleFormat().DecimalSeparator;
     if (!rest.contains(QLatin1Char('[')) || !rest.contains(QLatin1Char(']')))
-        return CurrencyPlainText(number, separator);
+        return number.ToText(separator);
 
     const QString wholePicture = TakeGroup(rest);
     const QString between = TakeGroup(rest);
     const QString fractionPicture = TakeGroup(rest);
 
     const int decimals = fractionPicture.count(QLatin1Char('0')) + fractionPicture.count(QLatin1Char('#'));
-    const std::optional<TCurrency> rounded = RoundCurrency(number, decimals);
+    const std::optional<TCurrency> rounded = number.RoundedTo(decimals);
     if (!rounded)
         return std::nullopt;
-    const QString plain = CurrencyPlainText(*rounded, separator);
+    const QString plain = rounded->ToText(separator);
     const qsizetype point = plain.indexOf(separator);
     // A minus sign counts as one of the whole digits, so a short picture drops it.
     const QString wholeDigits = point < 0 ? plain : plain.left(point);
