@@ -5,6 +5,8 @@
 #include "foundation/LocaleFormat.h"
 #include "plugins/calcform/uovffs.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsDigit(QChar c)
@@ -135,19 +137,22 @@ std::optional<QString> ApplyFormatTemplate(const QString &body, TCurrency number
     const QString wholeDigits = point < 0 ? plain : plain.left(point);
     const QString fractionDigits = point < 0 ? QStringLiteral("00") : plain.mid(point + 1);
 
+    // Walked from the right, written backwards and turned round at the end.
     QString whole;
+    whole.reserve(wholePicture.size());
     qsizetype nextWhole = wholeDigits.size() - 1;
     for (qsizetype i = wholePicture.size() - 1; i >= 0; --i) {
         const QChar c = wholePicture[i];
         if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
             if (nextWhole >= 0)
-                whole.prepend(wholeDigits[nextWhole--]);
+                whole += wholeDigits[nextWhole--];
             else if (c == QLatin1Char('0'))
-                whole.prepend(QLatin1Char('0'));
+                whole += QLatin1Char('0');
         } else {
-            whole.prepend(c);
+            whole += c;
         }
     }
+    std::reverse(whole.begin(), whole.end());
     QString fraction;
     qsizetype nextFraction = 0;
     for (QChar c : fractionPicture) {

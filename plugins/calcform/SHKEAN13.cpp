@@ -93,6 +93,23 @@ bool IsDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
+// k of a term "str(k)" written exactly so (1 to 13, no leading zero); 0 for any other.
+int TermPosition(QStringView term)
+{
+    if (!term.startsWith(QLatin1String("str(")) || !term.endsWith(QLatin1Char(')')))
+        return 0;
+    const QStringView number = term.mid(4, term.size() - 5);
+    if (number.isEmpty() || number.size() > 2 || number[0] == QLatin1Char('0'))
+        return 0;
+    int position = 0;
+    for (QChar c : number) {
+        if (!IsDigit(c))
+            return 0;
+        position = position * 10 + (c.unicode() - '0');
+    }
+    return position <= TSHKEAN13V1::kPositions ? position : 0;
+}
+
 } // namespace
 
 void TSHKEAN13V1::LoadSettings(const QStringList &lines)
@@ -162,26 +179,25 @@ QString TSHKEAN13V1::BuildSettingsText(int variant) const
 QString TSHKEAN13V1::Encode(const QString &code) const
 {
     const QChar first = code.isEmpty() ? QChar() : code[0];
-    QString expression = FTables.ResultExpression;
+    const QStringView expression = FTables.ResultExpression;
     QString output;
+    qsizetype start = 0;
     for (int terms = 0; terms < kMaxTerms; ++terms) {
-        qsizetype end = expression.indexOf(QLatin1Char('+'));
+        qsizetype end = expression.indexOf(QLatin1Char('+'), start);
         if (end < 0)
-            end = expression.indexOf(QLatin1Char(';'));
+            end = expression.indexOf(QLatin1Char(';'), start);
         if (end < 0)
             break;
-        const QString term = expression.left(end);
-        expression.remove(0, end + 1);
+        const QStringView term = expression.mid(start, end - start);
+        start = end + 1;
         if (term == QLatin1String("rs")) {
             output += FTables.Guard;
-        } else if (term.startsWith(QLatin1String("str(")) && term.endsWith(QLatin1Char(')'))) {
-            bool isNumber = false;
-            const int position = term.mid(4, term.size() - 5).toInt(&isNumber);
-            if (isNumber && position >= 1 && position <= kPositions &&
-                term == QStringLiteral("str(%1)").arg(position)) {
-                const QChar digit = position <= code.size() ? code[position - 1] : QChar();
-                output += GlyphOf(SetOfPosition(first, position), digit);
-            }
+            continue;
+        }
+        const int position = TermPosition(term);
+        if (position > 0) {
+            const QChar digit = position <= code.size() ? code[position - 1] : QChar();
+            output += GlyphOf(SetOfPosition(first, position), digit);
         }
     }
     return output;

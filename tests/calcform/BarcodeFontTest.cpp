@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/QStringPrinter.h"
+
 #include "plugins/calcform/SHKEAN13.h"
 
 #include <QFont>

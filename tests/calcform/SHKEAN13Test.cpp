@@ -1,6 +1,8 @@
 // The encoder's settings text, its key readers and the limits of its expression.
 #include <gtest/gtest.h>
 
+#include "tests/support/QStringPrinter.h"
+
 #include "plugins/calcform/SHKEAN13.h"
 
 namespace {
