@@ -1,0 +1,29 @@
+#include "platform/DesktopLauncher.h"
+#include "tests/support/RecordingLauncher.h"
+#include "tests/support/TestHome.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DesktopLauncher, OpensOnlyExistingFilesOfAnExpectedType)
+{
+    const QString folder = TestHomePath("launch");
+    QDir().mkpath(folder + "/folder.txt");
+    QFile file(folder + "/Log.TXT");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    TRecordingLauncher launcher;
+
+    EXPECT_TRUE(OpenDocumentWithDesktop(folder + "/Log.TXT", { ".txt" }));
+    EXPECT_FALSE(OpenDocumentWithDesktop(folder + "/Log.TXT", { ".doc", ".docx" }));
+    EXPECT_FALSE(OpenDocumentWithDesktop(folder + "/missing.txt", { ".txt" }));
+    EXPECT_FALSE(OpenDocumentWithDesktop(folder + "/folder.txt", { ".txt" }));
+    EXPECT_FALSE(OpenDocumentWithDesktop("", { ".txt" }));
+    EXPECT_EQ(launcher.Opened, QList<QUrl>({ QUrl::fromLocalFile(folder + "/Log.TXT") }));
+}
+
+} // namespace
