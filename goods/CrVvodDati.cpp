@@ -30,14 +30,36 @@ QString MonthLines()
 
 } // namespace
 
-int TVvodDati_::ClickCounter()
+int TCalendarClicks::Counter()
 {
     return Clicks;
 }
 
-void TVvodDati_::SetClickCounter(int counter)
+void TCalendarClicks::SetCounter(int counter)
 {
     Clicks = counter;
+}
+
+void TCalendarClicks::Click()
+{
+    --Clicks;
+}
+
+void TCalendarClicks::EnterKey()
+{
+    Clicks = 0;
+}
+
+void TCalendarClicks::OtherKey()
+{
+    Clicks = 2;
+}
+
+bool TCalendarClicks::TimerFired()
+{
+    const bool close = Clicks <= 0;
+    Clicks = 1;
+    return close;
 }
 
 TVvodDati_::TVvodDati_(QWidget *owner)
@@ -118,16 +140,14 @@ void TVvodDati_::ShowMonthAndYear()
 
 void TVvodDati_::CalendarClicked()
 {
-    --Clicks;
+    TCalendarClicks::Click();
     Timer1->start();
 }
 
 void TVvodDati_::TimerFired()
 {
     Timer1->stop();
-    const bool close = Clicks <= 0;
-    Clicks = 1;
-    if (close) {
+    if (TCalendarClicks::TimerFired()) {
         FDate = Calendar->selectedDate();
         accept();
     }
@@ -138,12 +158,12 @@ bool TVvodDati_::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Clicks = 0;
+            TCalendarClicks::EnterKey();
             Timer1->start();
             return true;
         }
         if (key != Qt::Key_Escape)
-            Clicks = 2;
+            TCalendarClicks::OtherKey();
     }
     return QDialog::eventFilter(watched, event);
 }

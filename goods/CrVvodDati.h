@@ -13,6 +13,23 @@ class QSpinBox;
 class QTimer;
 class QToolButton;
 
+// When the calendar closes by mouse, by a counter shared by every use in one run (0 at
+// the start): a click counts it down and starts the timer; when the timer fires the
+// dialog closes if the counter has come to 0 or below, and the counter becomes 1.
+// Enter sets it to 0 and starts the timer, any other key sets it to 2, so that a move
+// made with the keys is never taken for a choice.
+class TCalendarClicks
+{
+public:
+    static int Counter();
+    static void SetCounter(int counter);
+    static void Click();
+    static void EnterKey();
+    static void OtherKey();
+    // True when the dialog closes with the selected day.
+    static bool TimerFired();
+};
+
 class TVvodDati_ : public QDialog
 {
     Q_OBJECT
@@ -24,14 +41,7 @@ public:
     void SetDate(QDate date);
     QDate Date() const { return FDate; }
 
-    // The clicks counted for closing by mouse, shared by every use in one run: a click
-    // counts it down and starts the timer, which closes the dialog when it has come
-    // to 0 or below. Enter sets it to 0, any other key to 2, so that the move a key
-    // makes is never taken for a choice.
-    static int ClickCounter();
-    static void SetClickCounter(int counter);
-
-    // Timer1's handler.
+    // Timer1's handler: closes with the selected day when TCalendarClicks says so.
     void TimerFired();
 
     QToolButton *SpeedButton1;

@@ -54,7 +54,7 @@ protected:
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         // As after the first use in a run.
-        TVvodDati_::SetClickCounter(1);
+        TCalendarClicks::SetCounter(1);
     }
 
     TVvodDati_ dialog;
@@ -110,16 +110,43 @@ TEST_F(CalendarTest, AClickOnADayClosesWithThatDayAfterTheTimer)
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.Date(), QDate(2010, 1, 20));
-    EXPECT_EQ(TVvodDati_::ClickCounter(), 1);
+    EXPECT_EQ(TCalendarClicks::Counter(), 1);
 }
 
-TEST_F(CalendarTest, FirstClickOfTheRunClosesToo)
+TEST(CrVvodDati, ClickCounterDecidesWhenTheTimerCloses)
 {
-    TVvodDati_::SetClickCounter(0);
-    ClickDay(dialog, 18);
-    WaitForTimer(dialog);
-    EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(dialog.Date(), QDate(2010, 1, 18));
+    // C a click, E Enter, K another key, T the timer firing: 1 where it closes.
+    struct Case
+    {
+        const char *name;
+        int counter;
+        const char *events;
+        const char *closes;
+    };
+    const Case cases[] = {
+        { "first click of the run", 0, "CT", "1" },
+        { "a click in a later use", 1, "CT", "1" },
+        { "double click", 1, "CCT", "1" },
+        { "keys, then a click selects, the next closes", 1, "KKCTCT", "01" },
+        { "Enter after keys", 1, "KKET", "1" },
+        { "a key left over from the last use", 2, "CTCT", "01" },
+    };
+    for (const Case &c : cases) {
+        TCalendarClicks::SetCounter(c.counter);
+        QString closes;
+        for (const char *e = c.events; *e; ++e) {
+            if (*e == 'C')
+                TCalendarClicks::Click();
+            else if (*e == 'E')
+                TCalendarClicks::EnterKey();
+            else if (*e == 'K')
+                TCalendarClicks::OtherKey();
+            else
+                closes += TCalendarClicks::TimerFired() ? '1' : '0';
+        }
+        EXPECT_EQ(closes, c.closes) << c.name;
+        EXPECT_EQ(TCalendarClicks::Counter(), 1) << c.name;
+    }
 }
 
 TEST_F(CalendarTest, AfterArrowKeysTheFirstClickOnlySelectsAndTheSecondCloses)
