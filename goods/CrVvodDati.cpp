@@ -77,6 +77,8 @@ TVvodDati_::TVvodDati_(QWidget *owner)
     SetControlCaption(SpeedButton2, "->");
     SetControlCaption(CMes, MonthLines());
     SGod->setRange(100, 9999);
+    // A year being typed moves the calendar once it is complete, not at every digit.
+    SGod->setKeyboardTracking(false);
     Calendar->setNavigationBarVisible(false);
     Calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     // Day names as the month names: Russian whatever the machine's language.
