@@ -15,7 +15,8 @@ PACKAGES=(
     libsqlite3-dev sqlite3
     libcrypt-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-dejavu-core
+    fonts-dejavu-core python3-fontforge
+    libzxing-dev
     xvfb xauth
 )
 
@@ -34,7 +35,20 @@ install_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
+# Qt's moc step does not notice a unit added since the last build: when the set of
+# source files changed, make it scan again.
+refresh_moc_step() {
+    local sources
+    sources=$(find . \( -path ./.git -o -name 'build*' -prune \) -o \( -name '*.cpp' -o -name '*.h' \) -print | sort | md5sum)
+    if [ -d "$BUILD_DIR" ] && [ "$(cat "$BUILD_DIR/.source-list" 2>/dev/null)" != "$sources" ]; then
+        find "$BUILD_DIR" -path '*_autogen/timestamp' -delete
+    fi
+    mkdir -p "$BUILD_DIR"
+    echo "$sources" >"$BUILD_DIR/.source-list"
+}
+
 build() {
+    refresh_moc_step
     cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
     cmake --build "$BUILD_DIR"
 }
