@@ -1,5 +1,6 @@
 #include "goods/OvTuneConnection.h"
 
+#include "foundation/Clock.h"
 #include "foundation/LibErrorLog.h"
 #include "foundation/LibMessageBox.h"
 #include "foundation/LibPathsFiles.h"
@@ -31,7 +32,6 @@ QString AsciiUpper(QString text)
 
 TOvTuneConnection::TOvTuneConnection(QWidget *ownerForm)
     : TOvCComponent(ownerForm)
-    , FToday([] { return QDate::currentDate(); })
     , FLocale(LocaleFormat())
 {
     FSave.Hint = TxtSaveChanges();
@@ -276,7 +276,7 @@ void TOvTuneConnection::MakeDatedCopy()
 {
     const QFileInfo database(FFileBaza);
     const QString folder = FBackPath.isEmpty() ? database.absolutePath() : FBackPath;
-    const QString target = DatedCopyPath(folder, FFileBaza, DatedCopyDateText(FToday(), FLocale));
+    const QString target = DatedCopyPath(folder, FFileBaza, DatedCopyDateText(CurrentDate(), FLocale));
     QString error = QStringLiteral("the database file does not exist");
     if (database.isFile() && CopyDatabaseFile(FFileBaza, target, &error)) {
         FLastDatedCopy = target;

@@ -96,8 +96,7 @@ public:
     // The copy the last backup made; empty when it made none.
     QString LastDatedCopy() const { return FLastDatedCopy; }
 
-    // Seams for tests: today's date and the conventions whose short date names the copies.
-    void SetClock(std::function<QDate()> today) { FToday = std::move(today); }
+    // The conventions whose short date names the copies (the program's by default).
     void SetLocaleFormat(const TLocaleFormat &locale) { FLocale = locale; }
 
     // The date part of a copy's name: the short date with every non-digit as "-".
@@ -131,6 +130,5 @@ private:
     QString FBackPath;
     TBackupTune FBackupTune;
     QString FLastDatedCopy;
-    std::function<QDate()> FToday;
     TLocaleFormat FLocale;
 };

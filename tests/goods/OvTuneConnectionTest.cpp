@@ -1,5 +1,6 @@
 #include "goods/OvTuneConnection.h"
 
+#include "foundation/Clock.h"
 #include "foundation/LibErrorLog.h"
 #include "foundation/LibPathsFiles.h"
 #include "foundation/LibTextiStrok.h"
@@ -32,6 +33,10 @@ class OvTuneConnectionTest : public testing::Test
 protected:
     void SetUp() override
     {
+        if (!FClockSet) {
+            FPreviousClock = SetClockSource([] { return QDateTime(Today, QTime(12, 0)); });
+            FClockSet = true;
+        }
         ClearTestDataFolders();
         QDir(TestHomePath("tune")).removeRecursively();
         FPath = CopyShippedDatabase("tune/db/ov.mdb");
@@ -40,7 +45,6 @@ protected:
         FKeeper->SetConnection(&FConnection);
         FKeeper->SetActSaveControl(&FSave);
         FKeeper->SetActBackControl(&FBack);
-        FKeeper->SetClock([] { return Today; });
         // As the main window does: every commit and rollback re-reads the goods.
         FKeeper->OnCommitTransComplete = [this](TSqlConnection *, const QString &, TEventStatus &) { FTab.Requery(); };
         FKeeper->OnRollbackTransComplete = [this](TSqlConnection *, const QString &, TEventStatus &) {
@@ -82,6 +86,10 @@ protected:
     bool ActionsEnabled() const { return FSave.isEnabled() && FBack.isEnabled(); }
     bool ActionsDisabled() const { return !FSave.isEnabled() && !FBack.isEnabled(); }
 
+    void TearDown() override { SetClockSource(FPreviousClock); }
+
+    bool FClockSet = false;
+    TClockSource FPreviousClock;
     TScriptedMessageBoxes FBoxes;
     QString FPath;
     TSqlConnection FConnection;
