@@ -1,5 +1,7 @@
 #include "goods/OrnavikTab.h"
 
+#include "goods/CrMetka.h"
+
 #include <QStringList>
 
 TOrnavikTab::TOrnavikTab(QObject *parent)
@@ -53,11 +55,7 @@ void TOrnavikTab::OpenIfReady()
 
 bool TOrnavikTab::AskLabelCount(int &count)
 {
-    int chosen = 2;
-    if (!FLabelCountDialog || !FLabelCountDialog(chosen))
-        return false;
-    count = chosen;
-    return true;
+    return ShowTagCountDialog(nullptr, count);
 }
 
 void TOrnavikTab::ToggleMark(const QString &column)

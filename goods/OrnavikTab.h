@@ -6,8 +6,6 @@
 
 #include <QList>
 
-#include <functional>
-
 class TOrnavikTab : public TMyTab
 {
     Q_OBJECT
@@ -31,9 +29,6 @@ public:
 
     // The tag-count dialog (2 to 100, 2 offered): true and its number when confirmed.
     bool AskLabelCount(int &count);
-    // The dialog that asks the count; the dialogs unit installs it. Without one no
-    // count is asked and the mark stays as it is.
-    void SetLabelCountDialog(std::function<bool(int &count)> dialog) { FLabelCountDialog = std::move(dialog); }
     // On the mark column: asks the tag count and stores it; on any other column: "+"
     // becomes empty, anything else "+".
     void ToggleMark(const QString &column);
@@ -42,5 +37,4 @@ private:
     bool FReady = false;
     int FStampFolder = 0;
     THandler FPrevBeforePost;
-    std::function<bool(int &count)> FLabelCountDialog;
 };

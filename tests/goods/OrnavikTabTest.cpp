@@ -1,6 +1,12 @@
 #include "goods/OrnavikTab.h"
+#include "goods/CrMetka.h"
 #include "platform/SqlConnection.h"
+#include "tests/support/ModalDialog.h"
 #include "tests/support/ShippedDatabase.h"
+
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -90,38 +96,46 @@ TEST_F(OrnavikTabTest, ToggleMarkFlipsOrAsksTheCount)
 {
     FTab.SetReady(true);
     ASSERT_TRUE(FTab.SetFolderFilter({ -2 }));
-    int offered = 0;
-    QList<int> answers;
-    FTab.SetLabelCountDialog([&](int &count) {
-        offered = count;
-        if (answers.isEmpty())
-            return false;
-        count = answers.takeFirst();
-        return true;
-    });
     struct Case
     {
         const char *name;
         QVariant before;
         const char *column;
-        QList<int> answers;
+        const char *typed; // into the tag-count dialog; empty: no dialog; "Esc": cancelled
         QVariant after;
     } cases[] = {
-        { "plus becomes empty", "+", "FIELD1", {}, {} },
-        { "empty becomes plus", {}, "FIELD2", {}, "+" },
-        { "a count becomes plus", "5", "FIELD1", {}, "+" },
-        { "the mark column asks the count", "+", "NAME", { 3 }, "3" },
-        { "a cancelled count changes nothing", "+", "name", {}, "+" },
+        { "plus becomes empty", "+", "FIELD1", "", {} },
+        { "empty becomes plus", {}, "FIELD2", "", "+" },
+        { "a count becomes plus", "5", "FIELD1", "", "+" },
+        { "the mark column asks the count", "+", "NAME", "37", "37" },
+        { "the offered count", "+", "NAME", "Enter", "2" },
+        { "a cancelled count changes nothing", "+", "name", "Esc", "+" },
     };
     for (const Case &c : cases) {
         ASSERT_TRUE(FConnection.Exec("UPDATE tab1 SET name=?1 WHERE FIELD1='no folder 1'", { c.before }));
         FTab.Requery();
-        answers = c.answers;
+        bool asked = false;
+        const QString typed = QString::fromUtf8(c.typed);
+        if (!typed.isEmpty()) {
+            OnNextModalDialog([&](QDialog *dialog) {
+                asked = true;
+                QSpinBox *count = static_cast<TCrMetka_ *>(dialog)->SpinEdit1;
+                if (typed == "Esc") {
+                    QTest::keyClick(count, Qt::Key_Escape);
+                    return;
+                }
+                if (typed != "Enter") {
+                    count->findChild<QLineEdit *>()->selectAll();
+                    QTest::keyClicks(count, typed);
+                }
+                QTest::keyClick(count, Qt::Key_Return);
+            });
+        }
         FTab.ToggleMark(c.column);
+        EXPECT_EQ(asked, !typed.isEmpty()) << c.name;
         EXPECT_EQ(Stored("SELECT name FROM tab1 WHERE FIELD1='no folder 1'"), c.after) << c.name;
         EXPECT_EQ(FTab.State(), TDataSetState::Browse) << c.name;
     }
-    EXPECT_EQ(offered, 2);
 
     QStringList reports;
     FTab.OnErrorModify = [&](QObject *, const QString &key, const QString &) { reports << key; };
