@@ -1,0 +1,113 @@
+#include "mainwin/OvLoadSaveTunes.h"
+
+#include "foundation/LibPathsFiles.h"
+#include "foundation/LibTextiStrok.h"
+#include "foundation/OvOldTune.h"
+#include "goods/OvTuneConnection.h"
+#include "goods/OvTuneForm.h"
+#include "mainwin/ControlBar.h"
+
+#include <QTimer>
+
+TLoadSaveTunes::TLoadSaveTunes(QObject *owner)
+    : QObject(owner)
+{
+    setObjectName(QStringLiteral("LoadSaveTunes1"));
+}
+
+void TLoadSaveTunes::SetTimer(QTimer *timer)
+{
+    if (FTimer)
+        disconnect(FTimer, nullptr, this, nullptr);
+    FTimer = timer;
+    if (!timer)
+        return;
+    timer->stop();
+    connect(timer, &QTimer::timeout, this, &TLoadSaveTunes::TimerTick);
+}
+
+void TLoadSaveTunes::SysLoad()
+{
+    SetTemplateFolderChoice(ReadSettingStr(TxtPriceTagFolderLocation()), ReadSettingBool(TxtChoosePriceTagDirectory()));
+}
+
+void TLoadSaveTunes::AllLoad()
+{
+    if (FOvTuneForm)
+        FOvTuneForm->LoadTunes();
+    if (FOvTuneConnection)
+        FOvTuneConnection->LoadTunes();
+    if (AfterAllLoad)
+        AfterAllLoad();
+    StartTimer();
+}
+
+void TLoadSaveTunes::AllSave()
+{
+    if (FOvTuneForm)
+        FOvTuneForm->SaveTunes();
+    if (FOvTuneConnection)
+        FOvTuneConnection->SaveTunes();
+    SaveBarLayout();
+    if (AfterAllSave)
+        AfterAllSave();
+}
+
+void TLoadSaveTunes::StartTimer()
+{
+    if (FTimer)
+        FTimer->start();
+}
+
+void TLoadSaveTunes::TimerTick()
+{
+    if (FTimer)
+        FTimer->stop();
+    LoadBarLayout();
+}
+
+void TLoadSaveTunes::LoadBarLayout()
+{
+    TControlBar *bar = FControlBarA;
+    if (!bar)
+        return;
+    bar->SetAutoSize(false);
+    bar->SetBarHeight(ReadSettingIntDef(bar->objectName() + QStringLiteral(".Height"), 0));
+    bar->SetShowHint(!ReadSettingBool(TxtDisablePopupHints()));
+    const QList<QWidget *> bands = bar->Bands();
+    // Moving one band can push others aside, so the passes go on while one moved a band,
+    // at most once per band.
+    bool moved = true;
+    for (int pass = 0; pass < bands.size() && moved; ++pass) {
+        moved = false;
+        for (QWidget *band : bands) {
+            const QString left = band->objectName() + QStringLiteral(".Left");
+            const QString top = band->objectName() + QStringLiteral(".Top");
+            if (SettingExists(left) && SettingExists(top)) {
+                const QPoint stored(ReadSettingInt(left), ReadSettingInt(top));
+                if (band->pos() != stored) {
+                    bar->MoveBand(band, stored);
+                    moved = true;
+                }
+            } else {
+                bar->MoveBand(band, QPoint(0, 0));
+                moved = false;
+            }
+        }
+    }
+    bar->SetAutoSize(true);
+    bar->update();
+}
+
+void TLoadSaveTunes::SaveBarLayout()
+{
+    TControlBar *bar = FControlBarA;
+    if (!bar)
+        return;
+    WriteSettingInt(bar->objectName() + QStringLiteral(".Height"), bar->height());
+    WriteSettingBool(TxtDisablePopupHints(), !bar->ShowHint());
+    for (QWidget *band : bar->Bands()) {
+        WriteSettingInt(band->objectName() + QStringLiteral(".Left"), band->x());
+        WriteSettingInt(band->objectName() + QStringLiteral(".Top"), band->y());
+    }
+}

@@ -1,0 +1,54 @@
+// Loads and saves, in a fixed order, the settings of the main window's components and
+// the layout of its tool bar area.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QTimer;
+class TControlBar;
+class TOvTuneConnection;
+class TOvTuneForm;
+
+class TLoadSaveTunes : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TLoadSaveTunes(QObject *owner = nullptr);
+
+    TOvTuneForm *OvTuneForm() const { return FOvTuneForm; }
+    void SetOvTuneForm(TOvTuneForm *keeper) { FOvTuneForm = keeper; }
+    TOvTuneConnection *OvTuneConnection() const { return FOvTuneConnection; }
+    void SetOvTuneConnection(TOvTuneConnection *keeper) { FOvTuneConnection = keeper; }
+    TControlBar *ControlBarA() const { return FControlBarA; }
+    void SetControlBarA(TControlBar *bar) { FControlBarA = bar; }
+    // Assigning the timer stops it and makes its first tick load the tool bar layout.
+    QTimer *Timer() const { return FTimer; }
+    void SetTimer(QTimer *timer);
+
+    std::function<void()> AfterAllLoad;
+    std::function<void()> AfterAllSave;
+
+    // Puts the remembered template folder in force.
+    void SysLoad();
+    // Each component that is assigned, in order; then AfterAllLoad, then StartTimer.
+    void AllLoad();
+    void AllSave();
+    void StartTimer();
+
+    // The tool bar layout: the bar's ".Height", each band's ".Left" and ".Top" under
+    // its name, and whether the bar shows hints.
+    void LoadBarLayout();
+    void SaveBarLayout();
+
+private:
+    void TimerTick();
+
+    QPointer<TOvTuneForm> FOvTuneForm;
+    QPointer<TOvTuneConnection> FOvTuneConnection;
+    QPointer<TControlBar> FControlBarA;
+    QPointer<QTimer> FTimer;
+};
