@@ -4,6 +4,7 @@
 #include "foundation/LibPathsFiles.h"
 #include "foundation/LibTextiStrok.h"
 #include "foundation/LibValuesInString.h"
+#include "foundation/LibVersia.h"
 #include "foundation/OvDeferredMessage.h"
 #include "platform/PathTools.h"
 
@@ -217,6 +218,7 @@ intptr_t ApplicationWindowHandle()
 void BindMainLibrary()
 {
     gHooks = &kHooks;
+    SetLibraryVersionSource(GetLibraryVersion);
 }
 
 void SetMainLibraryFolder(const QString &folder)

@@ -31,7 +31,8 @@ QWidget *ApplicationWindow();
 // Its native handle, 0 when there is none.
 intptr_t ApplicationWindowHandle();
 
-// Binding. Until BindMainLibrary every call finds no library and reports nothing.
+// Binding. Until BindMainLibrary every call finds no library and reports nothing; it
+// also makes GetLibraryVersion the source of the About box's library version.
 void BindMainLibrary();
 // The folder the library is loaded from; empty until the first load, which takes the
 // program's own folder. Setting it forgets a loaded library (without unloading it),

@@ -4,6 +4,7 @@
 #include "foundation/LibPathsFiles.h"
 #include "foundation/LibTextiStrok.h"
 #include "foundation/LibValuesInString.h"
+#include "foundation/LibVersia.h"
 #include "platform/PathTools.h"
 #include "tests/support/ManualTimer.h"
 #include "tests/support/ScriptedMessageBoxes.h"
@@ -421,9 +422,9 @@ TEST_F(LibImportKivoTest, MissingLibraryIsReportedOnceLaterAndLoadedOncePutInPla
     EXPECT_FALSE(FTimer.Active);
 
     ASSERT_TRUE(QFile::copy(kRecording + "/OrnavikLibKivo.so", folder.path() + "/OrnavikLibKivo.so"));
-    EXPECT_EQ(GetLibraryVersion(), "fake library\nwith plug-ins");
+    EXPECT_EQ(ProgramVersionText(true), ProgramVersionText(false) + "\nfake library\nwith plug-ins");
     EXPECT_NE(MainLibraryModule(), nullptr);
-    EXPECT_EQ(Calls().size(), 1u);
+    EXPECT_EQ(Calls(), std::vector<QStringList>({ { "GetVersia", "1" } }));
 }
 
 TEST_F(LibImportKivoTest, MissingExportIsReportedAsAWrongVersion)
