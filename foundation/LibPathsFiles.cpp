@@ -1,16 +1,20 @@
 #include "foundation/LibPathsFiles.h"
 
+#include "foundation/LibPasswords.h"
 #include "foundation/LibTextiStrok.h"
 #include "foundation/OvOldTune.h"
 #include "platform/AtomicFile.h"
 #include "platform/Cp1251Codec.h"
+#include "platform/DesktopLauncher.h"
+#include "platform/IniFile.h"
 #include "platform/PathTools.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QListWidget>
+#include <QRegularExpression>
 #include <QStandardPaths>
-
 
 namespace {
 
@@ -25,21 +29,12 @@ bool UsableBase(const QString &path)
     return QDir::isAbsolutePath(path) && QDir::cleanPath(path) != QLatin1String("/");
 }
 
-bool HomeFromEnvironment(QString *home)
-{
-    const QString value = qEnvironmentVariable("HOME");
-    if (!UsableBase(value) || !QFileInfo(value).isDir())
-        return false;
-    *home = QDir::cleanPath(value);
-    return true;
-}
-
 // Only $HOME names the home folder, as the XDG rules have it: without a usable one
 // the program refuses to start rather than guess.
 QString HomeFolder()
 {
-    QString home;
-    return HomeFromEnvironment(&home) ? home : QString();
+    const QString home = qEnvironmentVariable("HOME");
+    return UsableBase(home) && QFileInfo(home).isDir() ? QDir::cleanPath(home) : QString();
 }
 
 QString MakeFolder(const QString &path)
@@ -147,6 +142,11 @@ QString SettingsIniFile()
 QString ErrorLogFile()
 {
     return InDataFolder(kErrorLogName);
+}
+
+bool OpenErrorLog()
+{
+    return OpenDocumentWithDesktop(ErrorLogFile(), { QStringLiteral(".txt") });
 }
 
 QString DefaultFieldListText()
@@ -294,4 +294,220 @@ QString ExchangeFolder()
             return {};
     }
     return parent;
+}
+
+namespace {
+
+bool HasWildcards(const QString &name)
+{
+    return name.contains(u'*') || name.contains(u'?');
+}
+
+bool MatchesMask(const QString &name, const QString &mask)
+{
+    const QRegularExpression pattern(QRegularExpression::wildcardToRegularExpression(mask),
+                                     QRegularExpression::CaseInsensitiveOption);
+    return pattern.match(name).hasMatch();
+}
+
+QString WithoutTrailingSlash(const QString &folder)
+{
+    QString path = folder;
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return path;
+}
+
+bool ReadWholeFile(const QString &path, QByteArray *bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    *bytes = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
+bool CopyFileOver(const QString &from, const QString &to)
+{
+    QByteArray bytes;
+    return ReadWholeFile(from, &bytes) && WriteFileAtomically(to, bytes, nullptr, 0644);
+}
+
+bool SameFolder(const QString &a, const QString &b)
+{
+    const QString first = QFileInfo(a).canonicalFilePath();
+    return !first.isEmpty() && first == QFileInfo(b).canonicalFilePath();
+}
+
+// "ornavik.ini" of a settings set: the source's settings without the secrets, and the
+// data folder's own secrets when the set goes into the data folder.
+bool CopySettingsIni(const QString &from, const QString &to, bool intoDataFolder)
+{
+    QByteArray bytes;
+    if (!ReadWholeFile(from, &bytes))
+        return false;
+    TIniDocument document = TIniDocument::FromBytes(bytes);
+    const QString section = QString::fromLatin1(kOldTunesSection);
+    const QStringList secrets = SecretSettingKeys();
+    for (const QString &key : secrets)
+        document.RemoveKey(section, key);
+    if (intoDataFolder && QFileInfo::exists(to)) {
+        QByteArray current;
+        // Unread secrets would be lost with the file: better no copy at all.
+        if (!ReadWholeFile(to, &current))
+            return false;
+        const TIniDocument kept = TIniDocument::FromBytes(current);
+        for (const QString &key : secrets) {
+            if (const std::optional<QString> value = kept.Value(section, key))
+                document.SetValue(section, key, *value);
+        }
+    }
+    return WriteFileAtomically(to, document.ToBytes());
+}
+
+} // namespace
+
+QStringList SecretSettingKeys()
+{
+    return PasswordKeys() << DatabasePasswordSettingKey();
+}
+
+bool CopySettingsSet(const QString &fromFolder, const QString &toFolder)
+{
+    const QString from = WithoutTrailingSlash(fromFolder);
+    const QString to = WithoutTrailingSlash(toFolder);
+    if (from.isEmpty() || to.isEmpty())
+        return false;
+    const bool intoDataFolder = SameFolder(to, SettingsFolder());
+    bool ok = true;
+    for (const char *name :
+         { "tune.txt", "tune_new.txt", kSettingsIniName, kFieldListName, kFormulasName, kFormatsName }) {
+        const QString source = JoinPath(from, QString::fromUtf8(name));
+        if (!QFileInfo(source).isFile())
+            continue;
+        const QString target = JoinPath(to, QString::fromUtf8(name));
+        const bool copied = qstrcmp(name, kSettingsIniName) == 0 ? CopySettingsIni(source, target, intoDataFolder)
+                                                                 : CopyFileOver(source, target);
+        ok = copied && ok;
+    }
+    for (const char *folder : { kXlsLoadFolderName, kDbfLoadFolderName, kTextLoadFolderName })
+        ok = CopyTxtFiles(JoinPath(from, folder), JoinPath(to, folder)) && ok;
+    return ok;
+}
+
+QString UniqueCopyName(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return path;
+    const QString folder = info.path();
+    for (int n = 1;; ++n) {
+        const QString candidate = JoinPath(folder, TxtCopyNoun() + QStringLiteral(" (%1) ").arg(n) + info.fileName());
+        const QFileInfo taken(candidate);
+        if (!taken.exists() && !taken.isSymLink())
+            return candidate;
+    }
+}
+
+bool FileFound(const QString &pathOrMask)
+{
+    if (pathOrMask.isEmpty())
+        return false;
+    const QFileInfo info(pathOrMask);
+    if (!HasWildcards(info.fileName()))
+        return info.isFile();
+    const QStringList names = ListFilesSorted(info.path());
+    return std::any_of(names.begin(), names.end(),
+                       [&](const QString &name) { return MatchesMask(name, info.fileName()); });
+}
+
+bool FolderFound(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+QString ShortenPathForDisplay(const QString &path, int maximum)
+{
+    const qsizetype limit = std::max(maximum, 21);
+    const qsizetype slash = path.lastIndexOf(u'/');
+    QString folder = slash < 0 ? QString() : (slash == 0 ? QStringLiteral("/") : path.left(slash));
+    const QString fileName = path.mid(slash + 1);
+    QString extension = FileExtension(fileName);
+    QString name = fileName.left(fileName.size() - extension.size());
+    // No separator after the root, nor before a name without folder.
+    const QString separator = folder.isEmpty() || folder == QLatin1String("/") ? QString() : QStringLiteral("/");
+    auto length = [&] { return folder.size() + separator.size() + name.size() + extension.size(); };
+
+    int passes = 0;
+    for (; length() > limit && folder.size() > 4 && passes < 1000; ++passes)
+        folder = folder.left(1) + folder.mid(1, folder.size() - 5) + QStringLiteral("...");
+    for (; length() > limit && name.size() > 8 && passes < 1000; ++passes)
+        name = name.left(name.size() - 4) + QStringLiteral("...");
+    for (; length() > limit && extension.size() > 4 && passes < 1000; ++passes)
+        extension = extension.left(extension.size() - 4) + QStringLiteral("...");
+
+    const QString shown = folder + separator + name;
+    return extension.isEmpty() ? shown : shown + u'[' + extension + u']';
+}
+
+QStringList FilesToView(const QString &folder, const QString &mask, const QString &extension)
+{
+    QStringList names;
+    for (const QString &name : ListFilesSorted(folder)) {
+        if (MatchesMask(name, mask + extension) && HasExtension(name, extension))
+            names.append(name);
+    }
+    return names;
+}
+
+bool CopyTxtFiles(const QString &fromFolder, const QString &toFolder, bool *found)
+{
+    const QStringList names = ListFilesSorted(fromFolder, { QStringLiteral(".txt") });
+    if (found)
+        *found = !names.isEmpty();
+    if (MakeFolder(toFolder).isEmpty())
+        return false;
+    bool ok = true;
+    for (const QString &name : names)
+        ok = CopyFileOver(JoinPath(fromFolder, name), JoinPath(toFolder, name)) && ok;
+    return ok;
+}
+
+void ListFilesToView(const QString &folder, const QString &mask, const QString &extension, QListWidget *view)
+{
+    if (!view || !FolderFound(folder))
+        return;
+    for (const QString &name : FilesToView(folder, mask, extension))
+        view->addItem(name);
+}
+
+namespace {
+
+void MoveSelectedItem(QListWidget *box, int step)
+{
+    if (!box)
+        return;
+    const QList<QListWidgetItem *> selected = box->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const int row = box->row(selected.first());
+    const int target = row + step;
+    if (target < 0 || target >= box->count())
+        return;
+    QListWidgetItem *item = box->takeItem(row);
+    box->insertItem(target, item);
+    box->setCurrentItem(item);
+    item->setSelected(true);
+}
+
+} // namespace
+
+void ListBoxMoveDown(QListWidget *box)
+{
+    MoveSelectedItem(box, 1);
+}
+
+void ListBoxMoveUp(QListWidget *box)
+{
+    MoveSelectedItem(box, -1);
 }

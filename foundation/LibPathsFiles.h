@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Names inside the data folder, as the system names them.
 inline constexpr const char *kMakerFolderName = "Belmarsk";
@@ -53,6 +54,9 @@ bool CheckDataFolder(QString *message = nullptr);
 
 QString SettingsIniFile();
 QString ErrorLogFile();
+// Opens the error log in the desktop's viewer for text files; false when there is no
+// log yet or the desktop refused.
+bool OpenErrorLog();
 // "fieldcom.txt", created with the default field list when missing. ok (when given)
 // is false when the file was missing and could not be created.
 QString FieldListFile(bool *ok = nullptr);
@@ -102,3 +106,46 @@ QString TagDocumentFile(const QString &extension);
 // The parent of the five settings-set exchange folders; creates it and "Папка 1" to
 // "Папка 5" when missing.
 QString ExchangeFolder();
+
+// Copies a settings set from one folder to another: "tune.txt", "tune_new.txt",
+// "ornavik.ini", "fieldcom.txt", "formuli.txt", "formati.txt" (each overwriting, a
+// missing one skipped) and the ".txt" files of "XLSLOAD", "DBFLOAD" and "TXTLOAD". A
+// set never carries secrets: "ornavik.ini" is written without the access passwords
+// and the database password, and when the set goes into the data folder the data
+// folder keeps its own values of those keys. False when a present file failed to
+// copy (the others are still copied).
+bool CopySettingsSet(const QString &fromFolder, const QString &toFolder);
+// The settings keys that never leave the data folder.
+QStringList SecretSettingKeys();
+
+// path while it is free; else "Копия (N) " + its file name in its folder, with the
+// first N from 1 up that gives a free name.
+QString UniqueCopyName(const QString &path);
+
+// True when a file (not a folder) has this path, or matches it when its name holds
+// the wildcards "*" or "?" (letter case ignored there).
+bool FileFound(const QString &pathOrMask);
+bool FolderFound(const QString &path);
+
+// The path as the recent-files menu shows it: at most maximum characters (21 at
+// least), the folder part cut first, then the name, then the extension, each ending
+// in "..." once cut; the extension shown in brackets ("/a/b.txt" shows "/a/b[.txt]").
+QString ShortenPathForDisplay(const QString &path, int maximum);
+
+// Names of the files of folder matching mask + extension whose own extension is
+// extension (letter case ignored), in name order.
+QStringList FilesToView(const QString &folder, const QString &mask, const QString &extension);
+
+// Copies every ".txt" file of fromFolder into toFolder (made when missing),
+// overwriting. found (when given) says whether there was any; the result is false
+// when a file or the folder failed.
+bool CopyTxtFiles(const QString &fromFolder, const QString &toFolder, bool *found = nullptr);
+
+class QListWidget;
+// Adds one item per file of FilesToView, captioned with its name; the list is not
+// cleared first. Nothing without a list or a folder.
+void ListFilesToView(const QString &folder, const QString &mask, const QString &extension, QListWidget *view);
+// Swap the selected item with the next (previous) one and keep it selected; nothing on
+// the last (first) item or without a selection.
+void ListBoxMoveDown(QListWidget *box);
+void ListBoxMoveUp(QListWidget *box);

@@ -1,8 +1,10 @@
 // Small routines that many units share: Latin-only case rules, substring removal,
-// decimal rounding and the converters between settings integers and Qt values.
+// decimal rounding, the converters between settings integers and Qt values, and the
+// text assembled from pieces at run time.
 #pragma once
 
 #include <QFlags>
+#include <QObject>
 #include <QString>
 #include <QStringView>
 #include <Qt>
@@ -40,3 +42,19 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TFontStyles)
 // The styles whose names ("fsBold", "fsItalic", "fsUnderline", "fsStrikeOut") the text
 // contains, letter case respected.
 TFontStyles FontStyleFromText(QStringView text);
+
+// A text assembled from pieces at run time (the maker's addresses are built this way).
+class THideStroka : public QObject
+{
+public:
+    explicit THideStroka(QObject *owner = nullptr)
+        : QObject(owner)
+    {
+    }
+    void Clear() { FText.clear(); }
+    void Append(const QString &piece) { FText += piece; }
+    QString GetText() const { return FText; }
+
+private:
+    QString FText;
+};

@@ -214,13 +214,20 @@ bool TIniDocument::SetValue(const QString &section, const QString &key, const QS
 
 bool TIniDocument::RemoveKey(const QString &section, const QString &key)
 {
-    const qsizetype header = FindSection(section);
-    if (header < 0)
-        return false;
+    const QString sectionName = section.trimmed();
+    const QString keyName = key.trimmed();
     bool removed = false;
-    for (qsizetype line = FindKey(header, key); line >= 0; line = FindKey(header, key)) {
-        FLines.removeAt(line);
-        removed = true;
+    bool inSection = false;
+    for (qsizetype i = 0; i < FLines.size();) {
+        const TLine &line = FLines[i];
+        if (line.Kind == SectionLine)
+            inSection = SameName(line.Name, sectionName);
+        if (inSection && line.Kind == KeyLine && SameName(line.Name, keyName)) {
+            FLines.removeAt(i);
+            removed = true;
+        } else {
+            ++i;
+        }
     }
     return removed;
 }

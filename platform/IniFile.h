@@ -31,7 +31,7 @@ public:
     // a line break in either). Line breaks in the value become blanks; a value that the
     // reader would trim or unquote is written in quotes, so it reads back unchanged.
     bool SetValue(const QString &section, const QString &key, const QString &value);
-    // True when something was removed.
+    // Removes the key from every section of that name; true when something was removed.
     bool RemoveKey(const QString &section, const QString &key);
     bool RemoveSection(const QString &section);
 

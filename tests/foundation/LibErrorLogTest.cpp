@@ -1,6 +1,7 @@
 #include "foundation/LibErrorLog.h"
 #include "foundation/LibPathsFiles.h"
 #include "platform/Cp1251Codec.h"
+#include "tests/support/RecordingLauncher.h"
 #include "tests/support/TestHome.h"
 
 #include <QDir>
@@ -69,6 +70,15 @@ TEST_F(LibErrorLogTest, UnwritableLogLosesTheEntryQuietly)
     ASSERT_TRUE(QDir().mkpath(ErrorLogFile()));
     WriteErrorLog("lost");
     EXPECT_TRUE(QFileInfo(ErrorLogFile()).isDir());
+}
+
+TEST_F(LibErrorLogTest, OpenErrorLogHandsAnExistingLogToTheDesktop)
+{
+    TRecordingLauncher launcher;
+    EXPECT_FALSE(OpenErrorLog());
+    WriteErrorLog("x");
+    EXPECT_TRUE(OpenErrorLog());
+    EXPECT_EQ(launcher.Opened, QList<QUrl>({ QUrl::fromLocalFile(ErrorLogFile()) }));
 }
 
 } // namespace

@@ -2,12 +2,15 @@
 #include "foundation/LibErrorLog.h"
 #include "foundation/LibTextiStrok.h"
 #include "foundation/OvOldTune.h"
+#include "platform/Cp1251Codec.h"
+#include "platform/IniFile.h"
 #include "platform/PathTools.h"
 #include "tests/support/TestHome.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
 
 #include <gtest/gtest.h>
 
@@ -233,6 +236,214 @@ TEST_F(LibPathsFilesTest, DroppedTemplateFolderChoiceStaysDropped)
     EXPECT_EQ(ActiveTemplateFolder(), standard);
     SetTemplateFolderChoice("", true);
     EXPECT_EQ(ActiveTemplateFolder(), standard);
+}
+
+TEST_F(LibPathsFilesTest, ShortenedPathsCutFolderThenNameThenExtension)
+{
+    const struct
+    {
+        const char *path;
+        int maximum;
+        const char *shown;
+    } cases[] = {
+        { "/a/b.txt", 25, "/a/b[.txt]" },
+        { "/b.txt", 25, "/b[.txt]" },
+        { "/a/README", 25, "/a/README" },
+        // The folder loses one character a pass, keeping its leading "/", until it fits.
+        { "/Documents/Work/Price lists/summer.txt", 25, "/Documents/.../summer[.txt]" },
+        { "/Documents/Work/Price lists/summer.txt", 5, "/Docume.../summer[.txt]" }, // 21 at least
+        { "/Documents/Work/Price lists/summer.txt", 26, "/Documents/W.../summer[.txt]" },
+        // Only a folder of 4 characters lets the name be cut.
+        { "/ab/averyverylongfilename.txt", 21, "/ab/averyveryl...[.txt]" },
+        { "/abcdefgh/averyverylongfilename.txt", 21, "/.../averyvery...[.txt]" },
+        { "/ab/name.extensionislong", 21, "/ab/name[.extension...]" },
+        { "Прайс-лист.xls", 21, "Прайс-лист[.xls]" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ShortenPathForDisplay(QString::fromUtf8(c.path), c.maximum).toStdString(), c.shown) << c.path;
+}
+
+TEST_F(LibPathsFilesTest, CopyNameTakesTheFirstFreeNumber)
+{
+    const QString folder = TemplateFolder();
+    const QString tag = folder + "/Tag.doc";
+    EXPECT_EQ(UniqueCopyName(tag), tag);
+    Touch(tag);
+    EXPECT_EQ(UniqueCopyName(tag), folder + "/Копия (1) Tag.doc");
+    Touch(folder + "/Копия (1) Tag.doc");
+    EXPECT_EQ(UniqueCopyName(tag), folder + "/Копия (2) Tag.doc");
+}
+
+TEST_F(LibPathsFilesTest, FilesAndFoldersAreFoundByPathOrMask)
+{
+    const QString folder = TestHomePath("found");
+    Touch(folder + "/a.txt");
+    QDir().mkpath(folder + "/sub.txt");
+    const std::pair<QString, bool> files[] = {
+        { folder + "/a.txt", true },
+        { folder + "/sub.txt", false },
+        { folder + "/b.txt", false },
+        { folder + "/*.TXT", true },
+        { folder + "/?.txt", true },
+        { folder + "/*.doc", false },
+        { "", false },
+    };
+    for (const auto &[path, found] : files)
+        EXPECT_EQ(FileFound(path), found) << path.toStdString();
+    EXPECT_TRUE(FolderFound(folder + "/sub.txt"));
+    EXPECT_FALSE(FolderFound(folder + "/a.txt"));
+    EXPECT_FALSE(FolderFound(""));
+}
+
+TEST_F(LibPathsFilesTest, ListViewGetsTheFilesOfExactlyThatExtension)
+{
+    const QString folder = TestHomePath("list");
+    for (const char *name : { "c.doc", "a.DOC", "b.docx", "d.txt", "e.doc.bak" })
+        Touch(folder + "/" + name);
+    EXPECT_EQ(FilesToView(folder, "*", ".doc"), QStringList({ "a.DOC", "c.doc" }));
+    EXPECT_EQ(FilesToView(folder, "*", ".docx"), QStringList({ "b.docx" }));
+
+    QListWidget view;
+    view.addItem("kept");
+    ListFilesToView(folder, "*", ".doc", &view);
+    ListFilesToView(folder + "/missing", "*", ".doc", &view);
+    ListFilesToView(folder, "*", ".doc", nullptr);
+    ASSERT_EQ(view.count(), 3);
+    EXPECT_EQ(view.item(0)->text(), "kept");
+    EXPECT_EQ(view.item(1)->text(), "a.DOC");
+    EXPECT_EQ(view.item(2)->text(), "c.doc");
+}
+
+TEST_F(LibPathsFilesTest, ListBoxMovesKeepTheItemSelected)
+{
+    const struct
+    {
+        int selected; // -1: none
+        bool down;
+        const char *order;
+        int selectedAfter;
+    } cases[] = {
+        { 1, true, "acb", 2 },  { 1, false, "bac", 0 },  { 2, true, "abc", 2 },
+        { 0, false, "abc", 0 }, { -1, true, "abc", -1 },
+    };
+    for (const auto &c : cases) {
+        QListWidget box;
+        box.addItems({ "a", "b", "c" });
+        if (c.selected >= 0)
+            box.item(c.selected)->setSelected(true);
+        c.down ? ListBoxMoveDown(&box) : ListBoxMoveUp(&box);
+        QString order;
+        int selectedAfter = -1;
+        for (int i = 0; i < box.count(); ++i) {
+            order += box.item(i)->text();
+            if (box.item(i)->isSelected())
+                selectedAfter = i;
+        }
+        EXPECT_EQ(order, c.order) << c.selected << c.down;
+        EXPECT_EQ(selectedAfter, c.selectedAfter) << c.selected << c.down;
+    }
+    ListBoxMoveDown(nullptr);
+}
+
+TEST_F(LibPathsFilesTest, CopyTxtFilesOverwritesAndSaysWhetherAnyWasThere)
+{
+    const QString from = TestHomePath("txt-from");
+    const QString to = TestHomePath("txt-to/new");
+    Touch(from + "/a.txt", "new");
+    Touch(from + "/B.TXT", "b");
+    Touch(from + "/c.doc");
+    Touch(to + "/a.txt", "old");
+    bool found = false;
+    EXPECT_TRUE(CopyTxtFiles(from, to, &found));
+    EXPECT_TRUE(found);
+    EXPECT_EQ(ListFilesSorted(to), QStringList({ "B.TXT", "a.txt" }));
+    QFile copied(to + "/a.txt");
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), "new");
+
+    EXPECT_TRUE(CopyTxtFiles(TestHomePath("txt-none"), TestHomePath("txt-empty"), &found));
+    EXPECT_FALSE(found);
+    EXPECT_TRUE(QFileInfo(TestHomePath("txt-empty")).isDir());
+}
+
+class SettingsSetTest : public LibPathsFilesTest
+{
+protected:
+    static void WriteIni(const QString &path, const QString &text) { Touch(path, EncodeCp1251(text)); }
+    static QString ReadText(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? DecodeCp1251(file.readAll()) : QStringLiteral("<missing>");
+    }
+    static QString Secrets(const QString &value)
+    {
+        QString text;
+        for (const QString &key : SecretSettingKeys())
+            text += key + '=' + value + "\r\n";
+        return text;
+    }
+};
+
+TEST_F(SettingsSetTest, SavedSetCarriesNoSecrets)
+{
+    const QString data = SettingsFolder();
+    WriteIni(data + "/ornavik.ini",
+             "[OldTunes]\r\nЦвет главной таблицы=5\r\n" + Secrets("$y$j9T$abc$def") +
+                 "\r\n[Главное окно]\r\nOpenedFiles=/a.txt\r\n");
+    Touch(data + "/tune.txt", "tune");
+    Touch(data + "/formuli.txt", "<Price>:=1;");
+    Touch(data + "/XLSLOAD/book.txt", "map");
+    Touch(data + "/XLSLOAD/book.doc");
+    Touch(data + "/TXTLOAD/prices.txt", "txt");
+    const QString target = ExchangeFolder() + "/Папка 1/";
+
+    EXPECT_TRUE(CopySettingsSet(data + "/", target));
+    EXPECT_EQ(ReadText(target + "ornavik.ini"),
+              "[OldTunes]\r\nЦвет главной таблицы=5\r\n\r\n[Главное окно]\r\nOpenedFiles=/a.txt\r\n");
+    EXPECT_EQ(ReadText(target + "tune.txt"), "tune");
+    EXPECT_EQ(ReadText(target + "formuli.txt"), "<Price>:=1;");
+    EXPECT_FALSE(QFileInfo::exists(target + "tune_new.txt"));
+    EXPECT_FALSE(QFileInfo::exists(target + "fieldcom.txt"));
+    EXPECT_EQ(ListFilesSorted(target + "XLSLOAD"), QStringList({ "book.txt" }));
+    EXPECT_EQ(ListFilesSorted(target + "TXTLOAD"), QStringList({ "prices.txt" }));
+    EXPECT_TRUE(ListFilesSorted(target + "DBFLOAD").isEmpty());
+}
+
+TEST_F(SettingsSetTest, LoadedSetKeepsTheDataFoldersSecrets)
+{
+    const QString data = SettingsFolder();
+    WriteIni(data + "/ornavik.ini",
+             "[OldTunes]\r\nЦвет главной таблицы=5\r\n" + TxtPasswordTable() + "=$y$j9T$current$hash\r\n" +
+                 DatabasePasswordSettingKey() + "=current\r\n");
+    // A set from an earlier version, with a plain password and other settings.
+    const QString set = TestHomePath("set");
+    WriteIni(set + "/ornavik.ini",
+             "[OldTunes]\r\nЦвет главной таблицы=7\r\n" + Secrets("planted") + "Вывод на принтер=1\r\n");
+    Touch(set + "/fieldcom.txt", "+,24\r\n");
+
+    EXPECT_TRUE(CopySettingsSet(set, data));
+    const TIniFile ini(data + "/ornavik.ini");
+    EXPECT_EQ(ini.ReadInteger("OldTunes", "Цвет главной таблицы", 0), 7);
+    EXPECT_EQ(ini.ReadInteger("OldTunes", "Вывод на принтер", 0), 1);
+    EXPECT_EQ(ini.ReadString("OldTunes", TxtPasswordTable()), "$y$j9T$current$hash");
+    EXPECT_EQ(ini.ReadString("OldTunes", DatabasePasswordSettingKey()), "current");
+    for (const QString &key : SecretSettingKeys())
+        EXPECT_NE(ini.ReadString("OldTunes", key), "planted") << key.toStdString();
+    EXPECT_FALSE(ini.ValueExists("OldTunes", TxtPasswordFolders()));
+    EXPECT_EQ(ReadText(data + "/fieldcom.txt"), "+,24\r\n");
+}
+
+TEST_F(SettingsSetTest, AFileThatFailsToCopyIsReportedAndTheRestStillCopied)
+{
+    const QString set = TestHomePath("set");
+    Touch(set + "/formuli.txt", "f");
+    Touch(set + "/formati.txt", "g");
+    const QString target = TestHomePath("target");
+    QDir().mkpath(target + "/formuli.txt/in-the-way");
+
+    EXPECT_FALSE(CopySettingsSet(set, target));
+    EXPECT_EQ(ReadText(target + "/formati.txt"), "g");
+    EXPECT_TRUE(QFileInfo(target + "/formuli.txt/in-the-way").isDir());
 }
 
 } // namespace

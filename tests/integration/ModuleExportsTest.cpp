@@ -17,7 +17,7 @@ const ModuleCase kModules[] = {
     { "OrnavikLibKivo.so", {} },
     { "Docbridge.so", {} },
     { "Sheetbridge.so", {} },
-    { "Calcform.so", {} },
+    { "Calcform.so", { "SyncApp", "GetVersia", "InputOutputStr" } },
     { "Tabsource.so", {} },
     { "Textsource.so", {} },
 };
