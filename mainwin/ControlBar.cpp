@@ -117,7 +117,11 @@ void TControlBar::Arrange()
     for (QWidget *band : Bands()) {
         if (band->isHidden())
             continue;
-        items.append({ band, FAsked.value(band, QPoint(0, 0)), band->sizeHint(), order++ });
+        QSize size = band->sizeHint();
+        if (!size.isValid())
+            size = band->size();
+        size = size.expandedTo(band->minimumSize()).boundedTo(band->maximumSize());
+        items.append({ band, FAsked.value(band, QPoint(0, 0)), size, order++ });
     }
     std::stable_sort(items.begin(), items.end(), [](const TItem &a, const TItem &b) {
         return a.Asked.y() != b.Asked.y() ? a.Asked.y() < b.Asked.y() : a.Asked.x() < b.Asked.x();
@@ -129,7 +133,7 @@ void TControlBar::Arrange()
     int rowHeight = 0;
     for (const TItem &item : items) {
         if (rows.isEmpty() || item.Asked.y() >= rowAskedTop + rowHeight / 2) {
-            rows.append({});
+            rows.append(QList<TItem>());
             rowAskedTop = item.Asked.y();
             rowHeight = 0;
         }

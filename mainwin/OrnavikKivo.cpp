@@ -1,15 +1,31 @@
 // The main program: the goods table, its folders and the price-tag printing.
-#include "foundation/LibTextiStrok.h"
+#include "foundation/CrParol.h"
+#include "foundation/LibErrorLog.h"
+#include "foundation/LibImportKivo.h"
+#include "mainwin/MainOrnavikKivo.h"
+#include "mainwin/ProgramStart.h"
 
-#include <QApplication>
-#include <QMainWindow>
+#include <QGuiApplication>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(TxtProgramPurpose());
-    window.resize(900, 600);
-    window.show();
-    return app.exec();
+    BindMainLibrary();
+    tapp application(argc, argv);
+    if (!DataFolderReady())
+        return 1;
+    WriteErrorLog(QString());
+    WriteErrorLog(QString());
+    WriteErrorLog(ErrorLogStartText());
+    QGuiApplication::setApplicationDisplayName(QString());
+    UsePasswordDialogs();
+
+    int result = 0;
+    {
+        TMainOrnavikKivo_ window;
+        window.SetStartParam(StartParameter(QCoreApplication::arguments()));
+        window.show();
+        result = tapp::exec();
+    }
+    WriteErrorLog(ErrorLogStopText());
+    return result == 0 ? 0 : result;
 }

@@ -15,6 +15,41 @@ TLoadSaveTunes::TLoadSaveTunes(QObject *owner)
     setObjectName(QStringLiteral("LoadSaveTunes1"));
 }
 
+TOvTuneForm *TLoadSaveTunes::OvTuneForm() const
+{
+    return FOvTuneForm;
+}
+
+void TLoadSaveTunes::SetOvTuneForm(TOvTuneForm *keeper)
+{
+    FOvTuneForm = keeper;
+}
+
+TOvTuneConnection *TLoadSaveTunes::OvTuneConnection() const
+{
+    return FOvTuneConnection;
+}
+
+void TLoadSaveTunes::SetOvTuneConnection(TOvTuneConnection *keeper)
+{
+    FOvTuneConnection = keeper;
+}
+
+TControlBar *TLoadSaveTunes::ControlBarA() const
+{
+    return FControlBarA;
+}
+
+void TLoadSaveTunes::SetControlBarA(TControlBar *bar)
+{
+    FControlBarA = bar;
+}
+
+QTimer *TLoadSaveTunes::Timer() const
+{
+    return FTimer;
+}
+
 void TLoadSaveTunes::SetTimer(QTimer *timer)
 {
     if (FTimer)

@@ -19,14 +19,14 @@ class TLoadSaveTunes : public QObject
 public:
     explicit TLoadSaveTunes(QObject *owner = nullptr);
 
-    TOvTuneForm *OvTuneForm() const { return FOvTuneForm; }
-    void SetOvTuneForm(TOvTuneForm *keeper) { FOvTuneForm = keeper; }
-    TOvTuneConnection *OvTuneConnection() const { return FOvTuneConnection; }
-    void SetOvTuneConnection(TOvTuneConnection *keeper) { FOvTuneConnection = keeper; }
-    TControlBar *ControlBarA() const { return FControlBarA; }
-    void SetControlBarA(TControlBar *bar) { FControlBarA = bar; }
+    TOvTuneForm *OvTuneForm() const;
+    void SetOvTuneForm(TOvTuneForm *keeper);
+    TOvTuneConnection *OvTuneConnection() const;
+    void SetOvTuneConnection(TOvTuneConnection *keeper);
+    TControlBar *ControlBarA() const;
+    void SetControlBarA(TControlBar *bar);
     // Assigning the timer stops it and makes its first tick load the tool bar layout.
-    QTimer *Timer() const { return FTimer; }
+    QTimer *Timer() const;
     void SetTimer(QTimer *timer);
 
     std::function<void()> AfterAllLoad;

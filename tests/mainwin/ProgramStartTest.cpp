@@ -1,0 +1,103 @@
+#include "mainwin/ProgramStart.h"
+
+#include "foundation/LibErrorLog.h"
+#include "foundation/LibPathsFiles.h"
+#include "platform/Cp1251Codec.h"
+#include "tests/support/QStringPrinter.h"
+#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/TestHome.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <system_error>
+
+namespace {
+
+class TOwnError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TPlainError : public std::exception
+{
+public:
+    const char *what() const noexcept override { return "plain"; }
+};
+
+struct TNotStandard
+{
+};
+
+QStringList LogLines()
+{
+    QFile file(ErrorLogFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = DecodeCp1251(file.readAll()).split("\r\n");
+    lines.removeLast();
+    return lines;
+}
+
+template<typename E> QString TextOf(const E &error)
+{
+    try {
+        throw error;
+    } catch (...) {
+        return CurrentExceptionLogText();
+    }
+}
+
+} // namespace
+
+TEST(ProgramStartTest, ExceptionLineNamesTheClassAndItsNearestStandardBase)
+{
+    EXPECT_EQ(TextOf(TOwnError("no rows")), "0\t(anonymous namespace)::TOwnError\tno rows - std::runtime_error");
+    EXPECT_EQ(TextOf(TPlainError()), "0\t(anonymous namespace)::TPlainError\tplain - std::exception");
+    EXPECT_EQ(TextOf(std::out_of_range("index")), "0\tstd::out_of_range\tindex - std::logic_error");
+    EXPECT_EQ(TextOf(std::runtime_error("r")), "0\tstd::runtime_error\tr - std::exception");
+    EXPECT_EQ(TextOf(std::system_error(std::make_error_code(std::errc::io_error), "disk")).section('\t', 1, 1),
+              "std::system_error");
+    EXPECT_EQ(TextOf(TNotStandard()), "0\t(anonymous namespace)::TNotStandard\t - std::exception");
+    EXPECT_EQ(TextOf(42), "0\tint\t - std::exception");
+
+    const QString cut = TextOf(TOwnError(std::string(300, 'x')));
+    EXPECT_EQ(cut.size(), 255);
+    EXPECT_TRUE(cut.startsWith("0\t(anonymous namespace)::TOwnError\txxx"));
+}
+
+TEST(ProgramStartTest, AThrowingDeliveryBecomesOneLogLineAndShowsNothing)
+{
+    ClearTestDataFolders();
+    TScriptedMessageBoxes boxes;
+    EXPECT_TRUE(DeliverLoggingExceptions([] { return true; }));
+    EXPECT_FALSE(DeliverLoggingExceptions([]() -> bool { throw TOwnError("handler failed"); }));
+    EXPECT_FALSE(DeliverLoggingExceptions([]() -> bool { throw 7; }));
+    const QStringList lines = LogLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].endsWith(" 0\t(anonymous namespace)::TOwnError\thandler failed - std::runtime_error"));
+    EXPECT_TRUE(lines[1].endsWith(" 0\tint\t - std::exception"));
+    EXPECT_TRUE(boxes.Shown.isEmpty());
+}
+
+TEST(ProgramStartTest, OnlyExactlyOneParameterIsKept)
+{
+    struct TCase
+    {
+        QStringList Arguments;
+        QString Kept;
+    };
+    const TCase cases[] = {
+        { { "OrnavikKivo" }, "" },
+        { { "OrnavikKivo", "newcnn" }, "newcnn" },
+        { { "OrnavikKivo", "NEWCNN" }, "NEWCNN" },
+        { { "OrnavikKivo", " newcnn" }, " newcnn" },
+        { { "OrnavikKivo", "newcnn", "updatedb" }, "" },
+        { { "OrnavikKivo", "", "" }, "" },
+    };
+    for (const TCase &each : cases)
+        EXPECT_EQ(StartParameter(each.Arguments), each.Kept) << each.Arguments.join(' ').toStdString();
+}
