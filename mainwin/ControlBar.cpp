@@ -144,7 +144,8 @@ void TControlBar::Arrange()
     const int barWidth = width() > 0 ? width() : QWIDGETSIZE_MAX;
     int top = 0;
     for (QList<TItem> &row : rows) {
-        std::stable_sort(row.begin(), row.end(), [](const TItem &a, const TItem &b) { return a.Asked.x() < b.Asked.x(); });
+        std::stable_sort(row.begin(), row.end(),
+                         [](const TItem &a, const TItem &b) { return a.Asked.x() < b.Asked.x(); });
         int x = 0;
         int lineHeight = 0;
         for (const TItem &item : row) {
@@ -198,7 +199,8 @@ bool TControlBar::eventFilter(QObject *watched, QEvent *event)
         return !FShowHint;
     case QEvent::MouseButtonPress: {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        QWidget *band = mouse->button() == Qt::LeftButton ? BandAtGrip(widget, mouse->globalPosition().toPoint()) : nullptr;
+        QWidget *band =
+            mouse->button() == Qt::LeftButton ? BandAtGrip(widget, mouse->globalPosition().toPoint()) : nullptr;
         if (!band)
             break;
         FDragged = band;
@@ -215,7 +217,7 @@ bool TControlBar::eventFilter(QObject *watched, QEvent *event)
         }
         if (widget && FBands.contains(widget) && mouse->buttons() == Qt::NoButton)
             widget->setCursor(BandAtGrip(widget, mouse->globalPosition().toPoint()) ? Qt::SizeAllCursor
-                                                                                     : Qt::ArrowCursor);
+                                                                                    : Qt::ArrowCursor);
         break;
     }
     case QEvent::MouseButtonRelease: {

@@ -399,15 +399,15 @@ void TMainOrnavikKivo_::CreateToolBar()
         button = SmallButton(QString::fromLatin1(name), band);
         QAction *target = Action(QString::fromLatin1(action));
         // The button keeps the action's caption and shows it only when told to.
-        QAction *face = Face(target, hint ? hint : +[] { return QString(); }, hint);
+        QAction *face = Face(
+            target, hint ? hint : +[] { return QString(); }, hint);
         face->setIcon(icon);
         button->setDefaultAction(face);
         band->AddControl(button);
     };
 
     PanelMain = Band(QStringLiteral("PanelMain"));
-    large(PanelMain, OvSBPrint, "OvSBPrint", "ActionPrintCennici", &TxtPrint, &TxtPrintPriceTags,
-          PrinterIcon());
+    large(PanelMain, OvSBPrint, "OvSBPrint", "ActionPrintCennici", &TxtPrint, &TxtPrintPriceTags, PrinterIcon());
     large(PanelMain, OvSBCennik, "OvSBCennik", nullptr, &TxtPriceTag, &TxtTemplateLoadAndSetup,
           StandardIcon(QStyle::SP_FileIcon));
     large(PanelMain, OvSBPrice, "OvSBPrice", "ActionExportDannux", &TxtPriceListShort, &TxtPriceList,

@@ -2,11 +2,14 @@
 
 #include "foundation/LibErrorLog.h"
 #include "foundation/LibPathsFiles.h"
+#include "foundation/LibTextiStrok.h"
 #include "platform/Cp1251Codec.h"
+#include "tests/support/ErrorLogLines.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestHome.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -31,16 +34,6 @@ public:
 struct TNotStandard
 {
 };
-
-QStringList LogLines()
-{
-    QFile file(ErrorLogFile());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines = DecodeCp1251(file.readAll()).split("\r\n");
-    lines.removeLast();
-    return lines;
-}
 
 template<typename E> QString TextOf(const E &error)
 {
@@ -76,7 +69,7 @@ TEST(ProgramStartTest, AThrowingDeliveryBecomesOneLogLineAndShowsNothing)
     EXPECT_TRUE(DeliverLoggingExceptions([] { return true; }));
     EXPECT_FALSE(DeliverLoggingExceptions([]() -> bool { throw TOwnError("handler failed"); }));
     EXPECT_FALSE(DeliverLoggingExceptions([]() -> bool { throw 7; }));
-    const QStringList lines = LogLines();
+    const QStringList lines = ErrorLogLines();
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].endsWith(" 0\t(anonymous namespace)::TOwnError\thandler failed - std::runtime_error"));
     EXPECT_TRUE(lines[1].endsWith(" 0\tint\t - std::exception"));
@@ -100,4 +93,24 @@ TEST(ProgramStartTest, OnlyExactlyOneParameterIsKept)
     };
     for (const TCase &each : cases)
         EXPECT_EQ(StartParameter(each.Arguments), each.Kept) << each.Arguments.join(' ').toStdString();
+}
+
+TEST(ProgramStartTest, WithoutADataFolderTheProgramRefusesToStartAndSaysWhichFolder)
+{
+    ClearTestDataFolders();
+    TScriptedMessageBoxes boxes;
+    EXPECT_TRUE(DataFolderReady());
+    EXPECT_TRUE(boxes.Shown.isEmpty());
+
+    // A file where the maker folder belongs: the data folder cannot be made.
+    QDir(AppDataFolder()).removeRecursively();
+    QDir().mkpath(AppDataFolder());
+    QFile blocker(AppDataFolder() + "/" + kMakerFolderName);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_FALSE(DataFolderReady());
+    ASSERT_EQ(boxes.Shown.size(), 1);
+    EXPECT_TRUE(boxes.Shown[0].Text.startsWith(TxtDataFolderCreateFailed() + ' ' + AppDataFolder()));
+    EXPECT_TRUE(boxes.Shown[0].Text.endsWith(kDataFolderName));
+    QFile::remove(blocker.fileName());
 }

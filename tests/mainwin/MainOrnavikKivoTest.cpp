@@ -1,0 +1,275 @@
+#include "mainwin/MainOrnavikKivo.h"
+
+#include "foundation/LibMessageBox.h"
+#include "foundation/LibPasswords.h"
+#include "foundation/LibPathsFiles.h"
+#include "foundation/LibTextiStrok.h"
+#include "foundation/OvOldTune.h"
+#include "goods/OrnavikTab.h"
+#include "goods/OvTuneConnection.h"
+#include "mainwin/ASpeedButton.h"
+#include "platform/SqlConnection.h"
+#include "tests/support/ModalDialog.h"
+#include "tests/support/QStringPrinter.h"
+#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/ShippedDatabase.h"
+#include "tests/support/TestHome.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class MainOrnavikKivoTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ClearTestDataFolders();
+        const QString database = DefaultDatabaseFile(false);
+        QFile::remove(database);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ORNAVIK_DATA_DIR "/db/ov.mdb"), database));
+        QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    // The goods rows as the database file holds them.
+    static int StoredRows()
+    {
+        TSqlConnection reader;
+        if (!reader.Open(DefaultDatabaseFile(false)))
+            return -1;
+        return reader.QueryValue("select count(*) from tab1").toInt();
+    }
+
+    static QStringList DatedCopies()
+    {
+        QStringList copies = QDir(DatabaseFolder(false)).entryList({ "*.MDB" }, QDir::Files);
+        copies.removeAll("ov.mdb");
+        return copies;
+    }
+
+    // One unsaved change: a row inserted inside an open level.
+    static void ChangeUnsaved(TMainOrnavikKivo_ &window)
+    {
+        ASSERT_GT(window.OvPADOConnection->BeginLevel(), 0);
+        ASSERT_TRUE(window.OvPADOConnection->Exec("insert into tab1 (FIELD1) values (?)", { "Чай" }));
+    }
+};
+
+} // namespace
+
+TEST_F(MainOrnavikKivoTest, ConnectingOpensTheRowsOutsideFolders)
+{
+    TMainOrnavikKivo_ window;
+    EXPECT_TRUE(window.ConnectDatabase());
+    EXPECT_TRUE(window.OvPADOConnection->IsOpen());
+    EXPECT_TRUE(window.OrnavikTab->IsOpen());
+    EXPECT_EQ(window.OrnavikTab->FolderWhere(), "where (i2 is null)");
+    EXPECT_FALSE(window.OrnavikTab->IsReadOnly());
+    EXPECT_EQ(window.windowTitle(), TxtProgramPurpose());
+}
+
+TEST_F(MainOrnavikKivoTest, AFileThatIsNoDatabaseIsNamedAndLeavesTheConnectionClosed)
+{
+    TScriptedMessageBoxes boxes;
+    {
+        QFile file(DefaultDatabaseFile(false));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray(4096, 'x'));
+    }
+    TMainOrnavikKivo_ window;
+    EXPECT_TRUE(window.ConnectDatabase());
+    EXPECT_FALSE(window.OvPADOConnection->IsOpen());
+    EXPECT_FALSE(window.OrnavikTab->IsOpen());
+    ASSERT_EQ(boxes.Shown.size(), 1);
+    EXPECT_EQ(boxes.Shown[0].Text, TxtFileNotProgramDatabase() + ' ' + DefaultDatabaseFile(false));
+
+    // A missing file is a failed connect that says nothing.
+    boxes.Shown.clear();
+    QFile::remove(DefaultDatabaseFile(false));
+    EXPECT_TRUE(window.ConnectDatabase());
+    EXPECT_FALSE(window.OvPADOConnection->IsOpen());
+    EXPECT_TRUE(boxes.Shown.isEmpty());
+    EXPECT_FALSE(QFile::exists(DefaultDatabaseFile(false)));
+}
+
+TEST_F(MainOrnavikKivoTest, TheTablePasswordMakesTheGoodsReadOnly)
+{
+    ASSERT_TRUE(StorePassword(TPasswordArea::Table, "secret"));
+    TMainOrnavikKivo_ window;
+    window.ConnectDatabase();
+    EXPECT_TRUE(window.OrnavikTab->IsReadOnly());
+}
+
+TEST_F(MainOrnavikKivoTest, ClosingDecidesByTheAnswerToTheSaveQuestion)
+{
+    struct TCase
+    {
+        const char *Name;
+        bool Change;
+        int Answer;
+        bool Closed;
+        int Rows; // stored once the window is gone
+        bool Asked;
+    };
+    const TCase cases[] = {
+        { "no changes", false, IdYes, true, 0, false },
+        { "yes saves", true, IdYes, true, 1, true },
+        { "no discards", true, IdNo, true, 0, true },
+        { "cancel keeps", true, IdCancel, false, 1, true },
+    };
+    for (const TCase &each : cases) {
+        SetUp();
+        TScriptedMessageBoxes boxes;
+        boxes.Answers = { each.Answer };
+        {
+            TMainOrnavikKivo_ window;
+            window.show();
+            if (each.Change)
+                ChangeUnsaved(window);
+            EXPECT_EQ(window.CloseProgram(), each.Closed) << each.Name;
+            EXPECT_EQ(boxes.Shown.size(), each.Asked ? 1 : 0) << each.Name;
+            if (each.Asked) {
+                EXPECT_EQ(boxes.Shown[0].Text, TxtSaveChangesPrompt()) << each.Name;
+            }
+            EXPECT_EQ(window.OvPADOConnection->IsOpen(), !each.Closed) << each.Name;
+            EXPECT_EQ(DatedCopies().size(), each.Closed ? 1 : 0) << each.Name;
+            EXPECT_EQ(window.isVisible(), !each.Closed) << each.Name;
+            EXPECT_EQ(SettingExists("PanelMain.Left"), each.Closed) << each.Name;
+            if (!each.Closed) {
+                EXPECT_TRUE(window.OvPADOConnection->InTransaction()) << each.Name;
+                window.OvTuneConnection->SaveChanges();
+            }
+        }
+        EXPECT_EQ(StoredRows(), each.Rows) << each.Name;
+    }
+}
+
+TEST_F(MainOrnavikKivoTest, ReconnectingAsksAboutUnsavedChangesFirst)
+{
+    TScriptedMessageBoxes boxes;
+    TMainOrnavikKivo_ window;
+    window.ConnectDatabase();
+    ChangeUnsaved(window);
+
+    boxes.Answers = { IdCancel };
+    EXPECT_FALSE(window.ConnectDatabase());
+    EXPECT_TRUE(window.OvPADOConnection->InTransaction());
+    ASSERT_EQ(boxes.Shown.size(), 1);
+    EXPECT_EQ(boxes.Shown[0].Text, TxtSaveChangesPrompt());
+
+    boxes.Answers = { IdYes };
+    EXPECT_TRUE(window.ConnectDatabase());
+    EXPECT_TRUE(window.OvPADOConnection->IsOpen());
+    EXPECT_FALSE(window.OvPADOConnection->InTransaction());
+    EXPECT_EQ(window.OrnavikTab->RecordCount(), 1);
+
+    ChangeUnsaved(window);
+    boxes.Answers = { IdNo };
+    EXPECT_TRUE(window.ConnectDatabase());
+    EXPECT_EQ(window.OrnavikTab->RecordCount(), 1);
+    EXPECT_EQ(boxes.Shown.size(), 3);
+}
+
+TEST_F(MainOrnavikKivoTest, UpdateDbClosesAtOnceSavingTheSettingsOnly)
+{
+    TScriptedMessageBoxes boxes;
+    TMainOrnavikKivo_ window;
+    window.SetStartParam("updatedb");
+    window.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 3000));
+    EXPECT_TRUE(boxes.Shown.isEmpty());
+    EXPECT_TRUE(DatedCopies().isEmpty());
+    EXPECT_TRUE(SettingExists("PanelMain.Left"));
+    EXPECT_TRUE(SettingExists("OvTuneForm.Width") || QFile::exists(SettingsIniFile()));
+}
+
+TEST_F(MainOrnavikKivoTest, OtherParametersLeaveTheWindowOpen)
+{
+    for (const char *param : { "", "UPDATEDB", " updatedb", "updatedbx" }) {
+        TMainOrnavikKivo_ window;
+        window.SetStartParam(param);
+        window.show();
+        QTest::qWait(50);
+        EXPECT_TRUE(window.isVisible()) << param;
+        window.CloseProgram();
+    }
+}
+
+TEST_F(MainOrnavikKivoTest, NewTemplateRoadAsksTheKindAndCloses)
+{
+    TScriptedMessageBoxes boxes;
+    TMainOrnavikKivo_ window;
+    window.SetStartParam("newcnn");
+    bool asked = false;
+    OnNextModalDialog([&](QDialog *dialog) {
+        asked = true;
+        dialog->reject();
+    });
+    window.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 3000));
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(DatedCopies().isEmpty());
+}
+
+TEST_F(MainOrnavikKivoTest, ActionsCarryTheirNamesCaptionsAndShortcutsAndWaitDisabled)
+{
+    TMainOrnavikKivo_ window;
+    struct TCase
+    {
+        const char *Name;
+        QString Caption;
+        QKeySequence Shortcut;
+    };
+    const TCase cases[] = {
+        { "ActionPrintCennici", TxtPrintPriceTags(), {} },
+        { "ActionMetkiCount", TxtSetTagCountForCurrentRow(), QKeySequence("Ctrl+M") },
+        { "ActionDeleteRow", TxtDeleteRow(), QKeySequence("Shift+Del") },
+        { "ActionPasteTableFromClipboard", TxtPasteTableFromClipboard(), QKeySequence("Ctrl+Alt+V") },
+        { "ActionFilter", TxtFilter(), QKeySequence("Ctrl+Alt+A") },
+        { "ActionFind", TxtSearch(), QKeySequence("Ctrl+F") },
+        { "ActionSaveField", TxtSaveChanges(), QKeySequence("Ctrl+S") },
+    };
+    for (const TCase &each : cases) {
+        QAction *action = window.Action(each.Name);
+        ASSERT_NE(action, nullptr) << each.Name;
+        EXPECT_EQ(action->text(), each.Caption) << each.Name;
+        EXPECT_EQ(action->toolTip(), each.Caption) << each.Name;
+        EXPECT_EQ(action->shortcut(), each.Shortcut) << each.Name;
+        EXPECT_FALSE(action->isEnabled()) << each.Name;
+        EXPECT_TRUE(window.PendingActionNames().contains(each.Name)) << each.Name;
+    }
+    // The 52 table-editing actions and the 18 of printing, find and filter, formulas and
+    // formats, price list and import.
+    EXPECT_EQ(window.PendingActionNames().size(), 70);
+    EXPECT_FALSE(window.PendingActionNames().contains("ActionSave"));
+
+    // Buttons show their own captions and hints over the actions.
+    EXPECT_EQ(window.OvSBPrint->text(), TxtPrint());
+    EXPECT_EQ(window.OvSBPrint->toolTip(), TxtPrintPriceTags());
+    EXPECT_EQ(window.OvSBCennik->text(), TxtPriceTag());
+    EXPECT_EQ(window.OvSBCennik->toolTip(), TxtTemplateLoadAndSetup());
+}
+
+TEST_F(MainOrnavikKivoTest, SaveAndUndoFollowTheOpenLevels)
+{
+    TMainOrnavikKivo_ window;
+    window.ConnectDatabase();
+    QAction *save = window.Action("ActionSave");
+    EXPECT_FALSE(save->isEnabled());
+    ChangeUnsaved(window);
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_TRUE(window.SBSave->isEnabled());
+    save->trigger();
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_FALSE(window.SBSave->isEnabled());
+    EXPECT_EQ(window.OrnavikTab->RecordCount(), 1);
+    EXPECT_EQ(StoredRows(), 1);
+}
