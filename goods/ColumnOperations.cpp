@@ -492,10 +492,11 @@ bool CaptionInUse(TSqlConnection *connection, const QString &table, const QStrin
 bool StoreCaption(TSqlConnection *connection, const QString &table, const QString &column, const QString &caption,
                   bool ownLevel)
 {
-    if (!connection || !connection->IsOpen())
+    const QString schemaTable = SchemaTable(connection, table);
+    if (schemaTable.isEmpty())
         return false;
     TColumnChange change(connection, ownLevel);
-    return change.Begin() && WriteCaption(connection, table, column, caption) && change.Keep();
+    return change.Begin() && WriteCaption(connection, schemaTable, column, caption) && change.Keep();
 }
 
 bool StoreFieldFormat(TSqlConnection *connection, const QString &table, const QString &column, bool money,

@@ -606,8 +606,11 @@ void TMyTab::EditFieldFormat(const QString &column)
 
 namespace {
 
-bool ReportValuesCopy(bool ok, TValuesCopyError error)
+// Runs the copy or move and says so when a value did not convert.
+bool RunValuesCopy(const std::function<bool(TValuesCopyError *)> &copy)
 {
+    TValuesCopyError error = TValuesCopyError::None;
+    const bool ok = copy(&error);
     if (!ok && error == TValuesCopyError::NotConvertible)
         ShowFieldValuesNotConvertible(nullptr);
     return ok;
@@ -618,8 +621,8 @@ bool ReportValuesCopy(bool ok, TValuesCopyError error)
 bool TMyTab::CopyValues(const QString &source, const QString &target)
 {
     const int recNo = RecNo();
-    TValuesCopyError error = TValuesCopyError::None;
-    if (!ReportValuesCopy(CopyValuesSql(Connection(), FTableName, source, target, &error), error))
+    if (!RunValuesCopy(
+            [&](TValuesCopyError *error) { return CopyValuesSql(Connection(), FTableName, source, target, error); }))
         return false;
     ReopenAtRecNo(recNo);
     return true;
@@ -630,8 +633,8 @@ bool TMyTab::MoveValues(const QString &source, const QString &target)
     if (CheckReadOnly())
         return false;
     const int recNo = RecNo();
-    TValuesCopyError error = TValuesCopyError::None;
-    if (!ReportValuesCopy(MoveValuesSql(Connection(), FTableName, source, target, &error), error))
+    if (!RunValuesCopy(
+            [&](TValuesCopyError *error) { return MoveValuesSql(Connection(), FTableName, source, target, error); }))
         return false;
     ReopenAtRecNo(recNo);
     return true;
@@ -642,8 +645,9 @@ bool TMyTab::MoveValuesInFolder(const QString &source, const QString &target, in
     if (CheckReadOnly())
         return false;
     const int recNo = RecNo();
-    TValuesCopyError error = TValuesCopyError::None;
-    if (!ReportValuesCopy(MoveValuesInFolderSql(Connection(), FTableName, source, target, folder, &error), error))
+    if (!RunValuesCopy([&](TValuesCopyError *error) {
+            return MoveValuesInFolderSql(Connection(), FTableName, source, target, folder, error);
+        }))
         return false;
     ReopenAtRecNo(recNo);
     return true;
