@@ -1,8 +1,10 @@
 #include "foundation/LibSysAllStrings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -31,6 +33,39 @@ bool SameTextLatin(QStringView a, QStringView b)
             return false;
     }
     return true;
+}
+
+QStringList SplitTextLines(QStringView text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.sliced(start, i - start).toString());
+        if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < size)
+        lines.append(text.sliced(start).toString());
+    return lines;
+}
+
+void CopyUtf8ToBuffer(QByteArrayView text, char *buffer, int size)
+{
+    if (!buffer || size < 1)
+        return;
+    qsizetype length = std::min<qsizetype>(text.size(), size - 1);
+    // Step back over continuation bytes (10xxxxxx) to the start of the cut character.
+    if (length < text.size()) {
+        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+            --length;
+    }
+    std::memcpy(buffer, text.data(), std::size_t(length));
+    buffer[length] = '\0';
 }
 
 bool DeleteSubStr(const QString &sub, QString &text)

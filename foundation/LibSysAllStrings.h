@@ -2,8 +2,10 @@
 // decimal rounding and the converters between settings integers and Qt values.
 #pragma once
 
+#include <QByteArrayView>
 #include <QFlags>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <Qt>
 
@@ -11,6 +13,14 @@
 // (Cyrillic included) keep their case.
 QString UpperCaseLatin(QStringView text);
 bool SameTextLatin(QStringView a, QStringView b);
+
+// The lines of a text: CR LF, CR or LF ends a line; a break at the very end adds no
+// empty line.
+QStringList SplitTextLines(QStringView text);
+
+// Copies UTF-8 text into a caller's buffer of size bytes, zero-terminated, cut so that
+// no character is split; nothing is written when size is below 1.
+void CopyUtf8ToBuffer(QByteArrayView text, char *buffer, int size);
 
 // Deletes the first occurrence of sub from text; false, text unchanged, when sub
 // does not occur (an empty sub never occurs).

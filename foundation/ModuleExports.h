@@ -51,6 +51,26 @@ typedef void (*TImportTuneProc)(const char *file, const TMassProc *host, int32_t
 typedef const char *(*TGetSourceProc)(const char *settingsFile, const TMassProc *host, char *sourceName,
                                       int32_t maxLength, uint8_t *exists);
 
+// The main library's field list (Booleans cross as int32_t, 0 false). LoadAllFieldsCom
+// writes at most size bytes, the terminating zero included.
+typedef void (*TCreateFieldComProc)(const char *file);
+typedef int32_t (*TCountFieldComProc)(void);
+typedef const char *(*TGetFieldComProc)(int32_t index);
+typedef int32_t (*TSetFieldComProc)(int32_t index, const char *text);
+typedef int32_t (*TSaveFieldsComProc)(const char *file);
+typedef void (*TDestroyFieldComProc)(void);
+typedef int32_t (*TLoadAllFieldsComProc)(const char *file, char *buffer, int32_t size);
+typedef int32_t (*TSaveAllFieldsComProc)(const char *file, const char *text);
+
+// The main library's defaults: GetDefaultFields, GetDefaultLabelTemplate,
+// GetDefaultFilePriceLabels, GetDefaultTextFileName and their setters are text;
+// GetDefaultFirma / SetDefaultFirma Boolean; GetDefaultShtrih / SetDefaultShtrih integer.
+// Every setter answers whether the value was written.
+typedef const char *(*TGetDefaultTextProc)(void);
+typedef int32_t (*TSetDefaultTextProc)(const char *value);
+typedef int32_t (*TGetDefaultNumberProc)(void);
+typedef int32_t (*TSetDefaultNumberProc)(int32_t value);
+
 } // extern "C"
 
 // File names of the deliverables, all in one folder.
