@@ -16,19 +16,6 @@ namespace {
 
 const char *const kMemPrint = "PrintPriceLabelsIzTxtMSWordMemLast";
 
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 } // namespace
 
 class LibFormatFieldsTest : public MainLibraryTest

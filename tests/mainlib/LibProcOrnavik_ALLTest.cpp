@@ -61,17 +61,11 @@ QByteArray MixedCase(const char *name)
     return text;
 }
 
-QString WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return path;
-}
-
 QString MakeTemplate(const QString &name)
 {
-    return WriteFile(TestHomePath(name), "template");
+    const QString path = TestHomePath(name);
+    WriteFile(path, "template");
+    return path;
 }
 
 } // namespace
@@ -81,7 +75,8 @@ using LibProcOrnavik_ALLTest = MainLibraryTest;
 TEST_F(LibProcOrnavik_ALLTest, RoutesEveryCommandToItsPluginInAnyLetterCase)
 {
     Export<TSyncAppProc>("SyncApp")(4711);
-    const QString table = WriteFile(TestHomePath("table.txt"), "NAME\tA\r\n+\tA\r\n+\tx\r\n");
+    const QString table = TestHomePath("table.txt");
+    WriteFile(table, "NAME\tA\r\n+\tA\r\n+\tx\r\n");
     const QByteArray params = Params({ { "fileNameTxt", table }, { "tableTxt", "" }, { "key", "value" } });
     for (const TRouteCase &route : kRoutes) {
         for (const QByteArray &name : { QByteArray(route.Command).toLower(), MixedCase(route.Command) }) {

@@ -46,6 +46,19 @@ bool HasKey(const QByteArray &valueString, const QString &name)
     return set.Find(name) != nullptr;
 }
 
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << qPrintable(path);
+    file.write(bytes);
+}
+
 QStringList AllStubs()
 {
     return { kDocbridgeFile, kSheetbridgeFile, kCalcformFile, kTabsourceFile, kTextsourceFile };

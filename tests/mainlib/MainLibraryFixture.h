@@ -16,8 +16,8 @@
 #include <QUrl>
 
 #include <initializer_list>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <utility>
 
 // One call a stub recorded: "SyncApp" (First: the handle), "InputOutputStr" (First:
@@ -68,6 +68,10 @@ QByteArray Params(std::initializer_list<std::pair<QString, QString>> fields);
 // The value of name in a value string; empty when it is missing.
 QString Value(const QByteArray &valueString, const QString &name);
 bool HasKey(const QByteArray &valueString, const QString &name);
+
+// The file's bytes; "<unreadable>" when it cannot be read.
+QByteArray ReadFile(const QString &path);
+void WriteFile(const QString &path, const QByteArray &bytes);
 
 // The five plug-in file names.
 QStringList AllStubs();
