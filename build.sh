@@ -12,10 +12,11 @@ BUILD_DIR=${BUILD_DIR:-build}
 PACKAGES=(
     cmake ninja-build g++ pkg-config binutils
     qt6-base-dev libgl-dev
-    libsqlite3-dev
+    libsqlite3-dev sqlite3
     libcrypt-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-dejavu-core
+    fonts-dejavu-core python3-fontforge
+    libzxing-dev
     xvfb xauth
 )
 
@@ -34,9 +35,37 @@ install_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
+# Qt's moc step does not notice a unit added since the last build: when the set of
+# source files changed, make it scan again.
+refresh_moc_step() {
+    local sources
+    sources=$(find . \( -path ./.git -o -name 'build*' -prune \) -o \( -name '*.cpp' -o -name '*.h' \) -print | sort | md5sum)
+    if [ -d "$BUILD_DIR" ] && [ "$(cat "$BUILD_DIR/.source-list" 2>/dev/null)" != "$sources" ]; then
+        find "$BUILD_DIR" -path '*_autogen/timestamp' -delete
+    fi
+    mkdir -p "$BUILD_DIR"
+    echo "$sources" >"$BUILD_DIR/.source-list"
+}
+
 build() {
+    refresh_moc_step
     cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
     cmake --build "$BUILD_DIR"
+}
+
+# Puts the built data files into the user's data folder, as the set-up does: the help is
+# replaced every time, as the set-up replaces it; the goods database only when there is
+# none yet, so that an existing one is never touched.
+install_data_files() {
+    local data_folder="${XDG_DATA_HOME:-${HOME:?}/.local/share}/Belmarsk/Ornavik - kivo(USER)"
+    mkdir -p "$data_folder"
+    rm -rf "$data_folder/ornavik-tresk"
+    cp -R "$BUILD_DIR/bin/data/ornavik-tresk" "$data_folder/ornavik-tresk"
+    if [ ! -e "$data_folder/db/ov.mdb" ]; then
+        mkdir -p "$data_folder/db"
+        install -m 600 "$BUILD_DIR/bin/data/db/ov.mdb" "$data_folder/db/ov.mdb"
+        echo "Installed the goods database: $data_folder/db/ov.mdb"
+    fi
 }
 
 run_program() {
@@ -53,6 +82,7 @@ case "${1:-}" in
         shift
         install_packages
         build
+        install_data_files
         run_program "$@"
         ;;
     test)

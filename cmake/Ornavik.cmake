@@ -20,10 +20,16 @@ function(ornavik_unit_library target)
 endfunction()
 
 # A module loaded with dlopen: "<name>.so" in the bin folder, exporting exactly what
-# its version script names and nothing else.
+# its version script names and nothing else. Its sources see the export list of
+# foundation/ModuleExports.h for the module named by EXPORTS_OF (default: name).
 function(ornavik_module name)
-    cmake_parse_arguments(ARG "" "VERSION_SCRIPT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "VERSION_SCRIPT;EXPORTS_OF" "SOURCES;LIBS" ${ARGN})
+    if(NOT ARG_EXPORTS_OF)
+        set(ARG_EXPORTS_OF ${name})
+    endif()
+    string(TOUPPER ${ARG_EXPORTS_OF} exportsOf)
     add_library(${name} MODULE ${ARG_SOURCES})
+    target_compile_definitions(${name} PRIVATE ORNAVIK_MODULE_${exportsOf})
     set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".so" LINK_DEPENDS ${ARG_VERSION_SCRIPT})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})

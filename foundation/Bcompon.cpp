@@ -152,6 +152,19 @@ void TMyStaticText::SetLCaption(const QStringList &lines)
     update();
 }
 
+void TMyStaticText::SetFormLook(int fontPixels)
+{
+    SetBevelOuter(BevelNone);
+    SetColor(Qt::white);
+    SetAlignment(Qt::AlignLeft);
+    QFont look(QStringLiteral("Tahoma"));
+    look.setPixelSize(fontPixels);
+    setFont(look);
+    QPalette colors = palette();
+    colors.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    setPalette(colors);
+}
+
 int TMyStaticText::LineHeight() const
 {
     const QFont &current = font();
@@ -180,10 +193,15 @@ int TMyStaticText::heightForWidth(int width) const
     return lines.last().Y + std::max(LineHeight(), metrics.height()) + 2 * frameWidth();
 }
 
+// As wide as the widest line, so that a short line can sit beside other controls.
 QSize TMyStaticText::sizeHint() const
 {
-    const int preferredWidth = 300;
-    return QSize(preferredWidth, heightForWidth(preferredWidth));
+    const QFontMetrics metrics(font());
+    int widest = 0;
+    for (const QString &line : FLCaption)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const int natural = widest + 6 + 2 * frameWidth();
+    return QSize(natural, heightForWidth(natural));
 }
 
 void TMyStaticText::paintEvent(QPaintEvent *event)

@@ -75,6 +75,10 @@ public:
     QStringList &LCaption();
     void SetLCaption(const QStringList &lines);
 
+    // The look the forms give it: no bevel, white, navy "Tahoma" of that pixel height,
+    // left-aligned.
+    void SetFormLook(int fontPixels);
+
     // The absolute font height in pixels: the distance between two drawn lines.
     int LineHeight() const;
     QList<TPaintedLine> PaintedLines() const;

@@ -2,6 +2,7 @@
 
 #include "foundation/LibTextiStrok.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -50,6 +51,14 @@ public:
             box.setEscapeButton(defaultButton);
             break;
         }
+        // The buttons speak the program's language whatever Qt translations are installed.
+        const std::pair<QMessageBox::StandardButton, const char *> captions[] = { { QMessageBox::Yes, "&Да" },
+                                                                                  { QMessageBox::No, "&Нет" },
+                                                                                  { QMessageBox::Cancel, "Отмена" },
+                                                                                  { QMessageBox::Ok, "OK" } };
+        for (const auto &[button, caption] : captions)
+            if (QAbstractButton *shown = box.button(button))
+                shown->setText(QString::fromUtf8(caption));
         box.setDefaultButton(defaultButton);
         box.exec();
         switch (box.standardButton(box.clickedButton())) {

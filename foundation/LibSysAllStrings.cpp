@@ -1,10 +1,8 @@
 #include "foundation/LibSysAllStrings.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -52,20 +50,6 @@ QStringList SplitTextLines(QStringView text)
     if (start < size)
         lines.append(text.sliced(start).toString());
     return lines;
-}
-
-void CopyUtf8ToBuffer(QByteArrayView text, char *buffer, int size)
-{
-    if (!buffer || size < 1)
-        return;
-    qsizetype length = std::min<qsizetype>(text.size(), size - 1);
-    // Step back over continuation bytes (10xxxxxx) to the start of the cut character.
-    if (length < text.size()) {
-        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
-            --length;
-    }
-    std::memcpy(buffer, text.data(), std::size_t(length));
-    buffer[length] = '\0';
 }
 
 bool DeleteSubStr(const QString &sub, QString &text)

@@ -1,9 +1,10 @@
 // Small routines that many units share: Latin-only case rules, substring removal,
-// decimal rounding and the converters between settings integers and Qt values.
+// decimal rounding, the converters between settings integers and Qt values, and the
+// text assembled from pieces at run time.
 #pragma once
 
-#include <QByteArrayView>
 #include <QFlags>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -17,10 +18,6 @@ bool SameTextLatin(QStringView a, QStringView b);
 // The lines of a text: CR LF, CR or LF ends a line; a break at the very end adds no
 // empty line.
 QStringList SplitTextLines(QStringView text);
-
-// Copies UTF-8 text into a caller's buffer of size bytes, zero-terminated, cut so that
-// no character is split; nothing is written when size is below 1.
-void CopyUtf8ToBuffer(QByteArrayView text, char *buffer, int size);
 
 // Deletes the first occurrence of sub from text; false, text unchanged, when sub
 // does not occur (an empty sub never occurs).
@@ -50,3 +47,19 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TFontStyles)
 // The styles whose names ("fsBold", "fsItalic", "fsUnderline", "fsStrikeOut") the text
 // contains, letter case respected.
 TFontStyles FontStyleFromText(QStringView text);
+
+// A text assembled from pieces at run time (the maker's addresses are built this way).
+class THideStroka : public QObject
+{
+public:
+    explicit THideStroka(QObject *owner = nullptr)
+        : QObject(owner)
+    {
+    }
+    void Clear() { FText.clear(); }
+    void Append(const QString &piece) { FText += piece; }
+    QString GetText() const { return FText; }
+
+private:
+    QString FText;
+};

@@ -4,7 +4,9 @@
 
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -370,4 +372,49 @@ bool ReadParamBool(QStringView text, QStringView name)
     set.SetText(text);
     const TFieldStr *field = set.Find(name);
     return field && field->GetValueBool();
+}
+
+namespace {
+
+bool IsContinuationByte(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The bytes a character takes by its first byte.
+qsizetype Utf8Length(char lead)
+{
+    const unsigned char c = static_cast<unsigned char>(lead);
+    return c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+}
+
+} // namespace
+
+QString Utf8FromBuffer(const char *buffer, qsizetype size)
+{
+    if (!buffer || size <= 0)
+        return {};
+    const void *zero = std::memchr(buffer, 0, std::size_t(size));
+    qsizetype length = zero ? static_cast<const char *>(zero) - buffer : size;
+    qsizetype start = length;
+    while (start > 0 && length - start < 3 && IsContinuationByte(buffer[start - 1]))
+        --start;
+    if (start > 0 && length - (start - 1) < Utf8Length(buffer[start - 1]))
+        length = start - 1;
+    return QString::fromUtf8(buffer, length);
+}
+
+qsizetype Utf8ToBuffer(const QString &text, char *buffer, qsizetype size)
+{
+    if (!buffer || size <= 0)
+        return 0;
+    const QByteArray bytes = text.toUtf8();
+    qsizetype length = std::min(bytes.size(), size - 1);
+    if (length < bytes.size()) {
+        while (length > 0 && IsContinuationByte(bytes[length]))
+            --length;
+    }
+    std::memcpy(buffer, bytes.constData(), std::size_t(length));
+    buffer[length] = 0;
+    return length;
 }

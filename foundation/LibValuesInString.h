@@ -94,3 +94,12 @@ private:
 QString ReadParamStr(QStringView text, QStringView name);
 // GetValueBool of the field; false when the name is missing.
 bool ReadParamBool(QStringView text, QStringView name);
+
+// Fixed byte buffers across a module boundary, UTF-8 and zero-terminated.
+// The text up to the first zero byte, reading at most size bytes; a character cut
+// short at the end is dropped.
+QString Utf8FromBuffer(const char *buffer, qsizetype size);
+// Writes text into buffer of size bytes with its terminating zero, cut before the
+// first character that does not fit; nothing when size is below 1. Returns the bytes
+// written before the zero.
+qsizetype Utf8ToBuffer(const QString &text, char *buffer, qsizetype size);

@@ -80,3 +80,38 @@ bool WriteSettingBool(const QString &key, bool value)
 {
     return TOvOldTune(nullptr, SettingsIniFile()).WriteBool(key, value);
 }
+
+namespace {
+
+const TFontStyle kStyleOrder[] = { FsBold, FsItalic, FsUnderline, FsStrikeOut };
+
+} // namespace
+
+QString FontStyleToSettingText(TFontStyles styles)
+{
+    QString text;
+    for (const TFontStyle style : kStyleOrder)
+        text += styles.testFlag(style) ? u'1' : u'0';
+    return text;
+}
+
+TFontStyles FontStyleFromSettingText(const QString &text)
+{
+    const QString flags = (text + QStringLiteral("0000")).left(4);
+    TFontStyles styles;
+    for (int i = 0; i < 4; ++i) {
+        if (flags[i] == u'1')
+            styles |= kStyleOrder[i];
+    }
+    return styles;
+}
+
+TFontStyles ReadSettingFontStyle(const QString &key)
+{
+    return FontStyleFromSettingText(ReadSettingStr(key));
+}
+
+bool WriteSettingFontStyle(const QString &key, TFontStyles styles)
+{
+    return WriteSettingStr(key, FontStyleToSettingText(styles));
+}

@@ -3,6 +3,7 @@
 // every module sees at once what any other wrote.
 #pragma once
 
+#include "foundation/LibSysAllStrings.h"
 #include "foundation/OvTextBank.h"
 
 inline constexpr const char *kOldTunesSection = "OldTunes";
@@ -33,3 +34,10 @@ QString ReadSettingStr(const QString &key);
 bool WriteSettingStr(const QString &key, const QString &value);
 bool ReadSettingBool(const QString &key);
 bool WriteSettingBool(const QString &key, bool value);
+// Font styles are four characters "1" or "0": bold, italic, underline, strike-out
+// ("1010" is bold and underlined). A short or missing value reads as the styles it
+// names, the rest off; any character other than "1" is off.
+TFontStyles ReadSettingFontStyle(const QString &key);
+bool WriteSettingFontStyle(const QString &key, TFontStyles styles);
+QString FontStyleToSettingText(TFontStyles styles);
+TFontStyles FontStyleFromSettingText(const QString &text);

@@ -1,7 +1,10 @@
 #include "mainlib/LibPlugins.h"
 
+#include "foundation/LibMessageBox.h"
+#include "foundation/LibPluginWindow.h"
 #include "foundation/LibTextiStrok.h"
 #include "foundation/ModuleExports.h"
+#include "foundation/OvDeferredMessage.h"
 #include "platform/PathTools.h"
 
 #include <QFile>
@@ -22,7 +25,6 @@ TPluginState gPlugins[] = {
 };
 
 QString gPluginFolder;
-intptr_t gLibraryWindow = 0;
 
 TPluginState &State(TPlugin plugin)
 {
@@ -38,7 +40,7 @@ void *Symbol(TPlugin plugin, const char *name)
 void SyncPlugin(TPlugin plugin)
 {
     if (auto sync = reinterpret_cast<TSyncAppProc>(Symbol(plugin, "SyncApp")))
-        sync(gLibraryWindow);
+        sync(PluginWindowHandle());
 }
 
 // Unloads every plug-in when the library itself goes, so none outlives the code that
@@ -81,16 +83,6 @@ QString PluginDllPath(TPlugin plugin)
     return JoinPath(folder, QString::fromUtf8(State(plugin).File));
 }
 
-void SetLibraryWindow(intptr_t window)
-{
-    gLibraryWindow = window;
-}
-
-intptr_t LibraryWindow()
-{
-    return gLibraryWindow;
-}
-
 bool LoadPluginLibrary(TPlugin plugin)
 {
     TPluginState &state = State(plugin);
@@ -125,7 +117,7 @@ void ReportMissingPlugin(TPlugin plugin)
 {
     const QString text =
         TxtCheckLibraryPresent() + QStringLiteral(" \"") + PluginDllPath(plugin) + QStringLiteral("\"!");
-    (void)text;
+    DeferredMessage().ShowDeferredMessage(PluginOwnerWindow(), text, MbOk);
 }
 
 int RunPluginCommand(TPlugin plugin, const char *command, const char *params, const char **result)

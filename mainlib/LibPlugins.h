@@ -6,8 +6,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <cstdint>
-
 enum class TPlugin { Docbridge, Sheetbridge, Tabsource, Textsource, Calcform };
 
 // The order in which the version query loads, asks and unloads them.
@@ -22,11 +20,6 @@ QString PluginFolder();
 QString LibraryFolder();
 QString PluginDllPath(TPlugin plugin);
 
-// The application window the caller lent the library (a winId(), 0 for none); handed
-// to each plug-in's SyncApp before every command and import call.
-void SetLibraryWindow(intptr_t window);
-intptr_t LibraryWindow();
-
 // Loads the plug-in unless it is loaded; on failure requests the missing-plug-in
 // report and answers false.
 bool LoadPluginLibrary(TPlugin plugin);
@@ -36,7 +29,8 @@ bool PluginLoaded(TPlugin plugin);
 // "Проверьте наличие библиотеки" and the plug-in's path, in the library's deferred box.
 void ReportMissingPlugin(TPlugin plugin);
 
-// One routed command: load, SyncApp when exported, then the plug-in's InputOutputStr
+// One routed command: load, SyncApp when exported (with the application window the
+// caller lent the library, LibPluginWindow), then the plug-in's InputOutputStr
 // with result as given. 0 when the plug-in cannot be loaded, lacks InputOutputStr
 // (nothing reported then) or fails; the result text is the plug-in's.
 int RunPluginCommand(TPlugin plugin, const char *command, const char *params, const char **result);

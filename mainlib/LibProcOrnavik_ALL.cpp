@@ -268,32 +268,32 @@ QByteArray LibraryVersionText(bool details)
     return text;
 }
 
-void ForwardImport(bool database, const char *file, const TMassProc *host)
+int32_t ForwardImport(bool database, const char *file, const TMassProc *host)
 {
     const TMassProc copy = CopyHost(host);
     auto import = reinterpret_cast<TImportProc>(
         PluginImportExport(ImportPlugin(database), database ? "ImportDBEx" : "ImportTxtEx"));
-    if (import)
-        import(file, &copy);
+    return import ? import(file, &copy) : 0;
 }
 
-void ForwardImportTune(bool database, const char *file, const TMassProc *host, int32_t mode)
+int32_t ForwardImportTune(bool database, const char *file, const TMassProc *host, int32_t mode)
 {
     const TMassProc copy = CopyHost(host);
     auto import = reinterpret_cast<TImportTuneProc>(
         PluginImportExport(ImportPlugin(database), database ? "ImportDBTuneEx" : "ImportTxtTuneEx"));
-    if (import)
-        import(file, &copy, mode);
+    return import ? import(file, &copy, mode) : 0;
 }
 
-QByteArray ForwardGetSource(bool database, const char *settingsFile, const TMassProc *host, char *sourceName,
-                            int32_t maxLength, uint8_t *exists)
+std::optional<QByteArray> ForwardGetSource(bool database, const char *settingsFile, const TMassProc *host,
+                                           char *sourceName, int32_t maxLength, uint8_t *exists)
 {
     const TMassProc copy = CopyHost(host);
     auto getSource = reinterpret_cast<TGetSourceProc>(
         PluginImportExport(ImportPlugin(database), database ? "GetSourceFromDB" : "GetSourceFromTxt"));
     if (!getSource)
-        return {};
+        return QByteArray();
     const char *text = getSource(settingsFile, &copy, sourceName, maxLength, exists);
-    return QByteArray(text ? text : "");
+    if (!text)
+        return std::nullopt;
+    return QByteArray(text);
 }

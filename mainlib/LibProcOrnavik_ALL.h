@@ -8,6 +8,8 @@
 
 #include <QByteArray>
 
+#include <optional>
+
 // Routes one command; 0, result untouched, for a name in no list. Never throws.
 int DispatchCommand(const char *command, const char *params, const char **result);
 
@@ -18,9 +20,12 @@ bool HideFirmFlag();
 // after a line feed (all five loaded for it and unloaded after).
 QByteArray LibraryVersionText(bool details);
 
-// The import calls of Textsource and Tabsource, with a copy of the host record.
-void ForwardImport(bool database, const char *file, const TMassProc *host);
-void ForwardImportTune(bool database, const char *file, const TMassProc *host, int32_t mode);
-// The plug-in's text (empty, the outputs untouched, when it cannot be asked).
-QByteArray ForwardGetSource(bool database, const char *settingsFile, const TMassProc *host, char *sourceName,
-                            int32_t maxLength, uint8_t *exists);
+// The import calls of Textsource (database false) and Tabsource, with a copy of the
+// host record. The answer is the plug-in's: 0, or kExportFailed for an error raised
+// inside it; 0 when the plug-in cannot be asked.
+int32_t ForwardImport(bool database, const char *file, const TMassProc *host);
+int32_t ForwardImportTune(bool database, const char *file, const TMassProc *host, int32_t mode);
+// The plug-in's text; empty, the outputs untouched, when it cannot be asked; nothing
+// when the plug-in answers an error raised inside it.
+std::optional<QByteArray> ForwardGetSource(bool database, const char *settingsFile, const TMassProc *host,
+                                           char *sourceName, int32_t maxLength, uint8_t *exists);

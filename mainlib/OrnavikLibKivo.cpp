@@ -1,8 +1,11 @@
 // The OrnavikLibKivo module: its exports, each a thin guard over the units of its folder.
-// No exception leaves an export; a failure answers 0, false or an empty text. A text
-// handed back stays valid until the next call of the same export.
-#include "foundation/LibSysAllStrings.h"
+// No exception leaves an export; a failure answers 0, false or an empty text, or
+// kExportFailed where the caller must see it. A text handed back stays valid until the
+// next call of the same export.
 #include "foundation/ModuleExports.h"
+
+#include "foundation/LibPluginWindow.h"
+#include "foundation/LibValuesInString.h"
 #include "mainlib/LibBoxINIFile.h"
 #include "mainlib/LibPlugins.h"
 #include "mainlib/LibProcOrnavik_ALL.h"
@@ -30,7 +33,7 @@ const char *KeepText(QByteArray &buffer, const QString &text)
     return Keep(buffer, text.toUtf8());
 }
 
-template<typename Body, typename Result> Result Guarded(Result failure, Body body)
+template<typename Result, typename Body> Result Guarded(Result failure, Body body)
 {
     try {
         return body();
@@ -52,11 +55,17 @@ QByteArray gSourceText;
 QByteArray gFieldText;
 QByteArray gDefaultText;
 
+// nullptr passes on the plug-in's report of an error raised inside it.
+const char *KeepSource(const std::optional<QByteArray> &text)
+{
+    return text ? Keep(gSourceText, *text) : nullptr;
+}
+
 } // namespace
 
 ORNAVIK_EXPORT void SyncApp(intptr_t hostWindow)
 {
-    SetLibraryWindow(hostWindow);
+    SyncPluginWindow(hostWindow);
 }
 
 ORNAVIK_EXPORT int32_t InputOutputStr(const char *command, const char *params, const char **result)
@@ -79,40 +88,39 @@ ORNAVIK_EXPORT int32_t PresentDLL(void)
     return 1;
 }
 
-ORNAVIK_EXPORT void ImportTxtEx(const char *file, const TMassProc *host)
+ORNAVIK_EXPORT int32_t ImportTxtEx(const char *file, const TMassProc *host)
 {
-    Guarded([&] { ForwardImport(false, file, host); });
+    return Guarded(kExportFailed, [&] { return ForwardImport(false, file, host); });
 }
 
-ORNAVIK_EXPORT void ImportTxtTuneEx(const char *file, const TMassProc *host, int32_t mode)
+ORNAVIK_EXPORT int32_t ImportTxtTuneEx(const char *file, const TMassProc *host, int32_t mode)
 {
-    Guarded([&] { ForwardImportTune(false, file, host, mode); });
+    return Guarded(kExportFailed, [&] { return ForwardImportTune(false, file, host, mode); });
 }
 
 ORNAVIK_EXPORT const char *GetSourceFromTxt(const char *settingsFile, const TMassProc *host, char *sourceName,
                                             int32_t maxLength, uint8_t *exists)
 {
-    return Guarded("", [&] {
-        return Keep(gSourceText, ForwardGetSource(false, settingsFile, host, sourceName, maxLength, exists));
+    return Guarded<const char *>(nullptr, [&] {
+        return KeepSource(ForwardGetSource(false, settingsFile, host, sourceName, maxLength, exists));
     });
 }
 
-ORNAVIK_EXPORT void ImportDBEx(const char *file, const TMassProc *host)
+ORNAVIK_EXPORT int32_t ImportDBEx(const char *file, const TMassProc *host)
 {
-    Guarded([&] { ForwardImport(true, file, host); });
+    return Guarded(kExportFailed, [&] { return ForwardImport(true, file, host); });
 }
 
-ORNAVIK_EXPORT void ImportDBTuneEx(const char *file, const TMassProc *host, int32_t mode)
+ORNAVIK_EXPORT int32_t ImportDBTuneEx(const char *file, const TMassProc *host, int32_t mode)
 {
-    Guarded([&] { ForwardImportTune(true, file, host, mode); });
+    return Guarded(kExportFailed, [&] { return ForwardImportTune(true, file, host, mode); });
 }
 
 ORNAVIK_EXPORT const char *GetSourceFromDB(const char *settingsFile, const TMassProc *host, char *sourceName,
                                            int32_t maxLength, uint8_t *exists)
 {
-    return Guarded("", [&] {
-        return Keep(gSourceText, ForwardGetSource(true, settingsFile, host, sourceName, maxLength, exists));
-    });
+    return Guarded<const char *>(
+        nullptr, [&] { return KeepSource(ForwardGetSource(true, settingsFile, host, sourceName, maxLength, exists)); });
 }
 
 // The defaults of the outside command program.
@@ -211,16 +219,17 @@ ORNAVIK_EXPORT void DestroyFieldCom(void)
 
 ORNAVIK_EXPORT int32_t LoadAllFieldsCom(const char *file, char *buffer, int32_t size)
 {
-    return Guarded(0, [&] {
+    return Guarded(kExportFailed, [&] {
         QString text;
         if (!LibProcOrnavik_Com::LoadAllFieldsCom(FromUtf8(file), text))
             return 0;
-        CopyUtf8ToBuffer(text.toUtf8(), buffer, size);
+        Utf8ToBuffer(text, buffer, size);
         return 1;
     });
 }
 
 ORNAVIK_EXPORT int32_t SaveAllFieldsCom(const char *file, const char *text)
 {
-    return Guarded(0, [&] { return int32_t(LibProcOrnavik_Com::SaveAllFieldsCom(FromUtf8(file), FromUtf8(text))); });
+    return Guarded(kExportFailed,
+                   [&] { return int32_t(LibProcOrnavik_Com::SaveAllFieldsCom(FromUtf8(file), FromUtf8(text))); });
 }

@@ -36,3 +36,13 @@ bool OpenDocumentWithDesktop(const QString &path, const QStringList &extensions)
         return false;
     return gLauncher->Open(QUrl::fromLocalFile(info.absoluteFilePath()));
 }
+
+bool OpenWebAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    const bool web = (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
+    const bool mail = scheme == u"mailto" && !url.path().isEmpty();
+    if (!url.isValid() || !(web || mail))
+        return false;
+    return gLauncher->Open(url);
+}

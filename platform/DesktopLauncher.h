@@ -20,3 +20,7 @@ TDesktopLauncher *SetDesktopLauncher(TDesktopLauncher *launcher);
 // Opens path only when it is an existing regular file whose extension is one of
 // extensions (letter case ignored); anything else is refused with false.
 bool OpenDocumentWithDesktop(const QString &path, const QStringList &extensions);
+
+// Opens a web page (http, https) or a mail address (mailto); any other address is
+// refused with false without reaching the desktop.
+bool OpenWebAddress(const QUrl &url);

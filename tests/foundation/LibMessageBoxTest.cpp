@@ -1,6 +1,7 @@
 #include "foundation/LibMessageBox.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
@@ -12,28 +13,29 @@
 
 TEST(LibMessageBox, NamedBoxesCarryTheirTextsButtonsAndIcons)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         std::function<int()> show;
         const char *caption;
         const char *text;
         int flags;
     } cases[] = {
-        { "replace with name", [] { return AskReplaceFile(nullptr, "Tag.doc", MbYesNo); },
-          "Подтвердите замену файла", "Папка уже сожержит этот файл! (Tag.doc)", MbYesNo },
-        { "replace without name", [] { return AskReplaceFile(nullptr, "", MbOk); },
-          "Подтвердите замену файла", "Папка уже сожержит этот файл!", MbOk },
-        { "file not in folder", [] { return ShowFileNotInFolder(nullptr, "a.txt", MbOk); },
-          "Внимание!", "Файла в этом каталоге нет\n(a.txt)", MbOk },
-        { "save changes", [] { return AskSaveChanges(nullptr); },
-          "Внимание!", "Сохранить изменения?", MbYesNoCancel | MbIconQuestion },
+        { "replace with name", [] { return AskReplaceFile(nullptr, "Tag.doc", MbYesNo); }, "Подтвердите замену файла",
+          "Папка уже сожержит этот файл! (Tag.doc)", MbYesNo },
+        { "replace without name", [] { return AskReplaceFile(nullptr, "", MbOk); }, "Подтвердите замену файла",
+          "Папка уже сожержит этот файл!", MbOk },
+        { "file not in folder", [] { return ShowFileNotInFolder(nullptr, "a.txt", MbOk); }, "Внимание!",
+          "Файла в этом каталоге нет\n(a.txt)", MbOk },
+        { "save changes", [] { return AskSaveChanges(nullptr); }, "Внимание!", "Сохранить изменения?",
+          MbYesNoCancel | MbIconQuestion },
         { "save before command", [] { return AskSaveBeforeCommand(nullptr); }, "Внимание!",
           "Для выполнения команды необходимо сохраненить все предудущие изменения! Сохранить изменения?",
           MbYesNo | MbIconQuestion },
-        { "named object, empty name", [] { return AskDeleteNamedObject(nullptr, ""); },
-          "Внимание!", "Удалить выбранный объект? ()", MbYesNo },
-        { "field not deletable", [] { return ShowFieldNotDeletable(nullptr); },
-          "Внимание!", "Это поле удалять нельзя!", MbOk | MbIconError },
+        { "named object, empty name", [] { return AskDeleteNamedObject(nullptr, ""); }, "Внимание!",
+          "Удалить выбранный объект? ()", MbYesNo },
+        { "field not deletable", [] { return ShowFieldNotDeletable(nullptr); }, "Внимание!", "Это поле удалять нельзя!",
+          MbOk | MbIconError },
     };
     for (const Case &c : cases) {
         TScriptedMessageBoxes boxes;
@@ -64,4 +66,45 @@ TEST(LibMessageBox, QtBoxDefaultsToTheFirstButton)
         QTest::keyClick(box, Qt::Key_Return);
     });
     EXPECT_EQ(AskConfirmDelete(nullptr), IdYes);
+}
+
+TEST(LibMessageBox, QtBoxShowsTheCaptionTextButtonsAndIcon)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<int()> show;
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton press;
+        int answer;
+    } cases[] = {
+        { "no file chosen", [] { return ShowNoFileChosen(nullptr); }, QMessageBox::Warning, QMessageBox::Ok,
+          QMessageBox::Ok, IdOk },
+        { "save changes", [] { return AskSaveChanges(nullptr); }, QMessageBox::Question,
+          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No, IdNo },
+        { "clear table", [] { return AskClearTable(nullptr); }, QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No,
+          QMessageBox::Yes, IdYes },
+        { "template rename error", [] { return ShowTemplateRenameError(nullptr); }, QMessageBox::Critical,
+          QMessageBox::Ok, QMessageBox::Ok, IdOk },
+    };
+    for (const Case &c : cases) {
+        QString caption, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons buttons;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            caption = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            buttons = box->standardButtons();
+            box->button(c.press)->click();
+        });
+        EXPECT_EQ(c.show(), c.answer) << c.name;
+        EXPECT_EQ(caption, "Внимание!") << c.name;
+        EXPECT_FALSE(text.isEmpty()) << c.name;
+        EXPECT_EQ(icon, c.icon) << c.name;
+        EXPECT_EQ(buttons, c.buttons) << c.name;
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -194,4 +195,53 @@ TEST(LibValuesInString, ReadParamReadsOneKey)
     EXPECT_TRUE(ReadParamBool(text, u"ENF"));
     EXPECT_FALSE(ReadParamBool(text, u"missing"));
     EXPECT_FALSE(ReadParamBool(u"not a set", u"enf"));
+}
+
+TEST(LibValuesInString, ByteBuffersNeverCutACharacter)
+{
+    // "аб€" is 2 + 2 + 3 bytes.
+    const QString text = QString::fromUtf8("аб€");
+    struct Case
+    {
+        const char *name;
+        qsizetype size;
+        const char *written;
+    } cases[] = {
+        { "room for all", 8, "аб€" },
+        { "one byte short of the last character", 7, "аб" },
+        { "cut inside the first character", 2, "" },
+        { "room for the zero only", 1, "" },
+    };
+    for (const Case &c : cases) {
+        char buffer[16];
+        std::memset(buffer, 'x', sizeof buffer);
+        const qsizetype length = Utf8ToBuffer(text, buffer, c.size);
+        EXPECT_EQ(length, qsizetype(std::strlen(c.written))) << c.name;
+        EXPECT_STREQ(buffer, c.written) << c.name;
+        EXPECT_EQ(buffer[c.size], 'x') << c.name << ": wrote past the buffer";
+    }
+    char untouched = 'x';
+    EXPECT_EQ(Utf8ToBuffer(text, &untouched, 0), 0);
+    EXPECT_EQ(untouched, 'x');
+}
+
+TEST(LibValuesInString, ByteBuffersReadToTheZeroOrTheSizeAndDropACutCharacter)
+{
+    const char bytes[] = "a\xD0\xB0\xE2\x82\xAC"; // "aа€"
+    struct Case
+    {
+        const char *name;
+        const char *buffer;
+        qsizetype size;
+        const char *read;
+    } cases[] = {
+        { "whole text", bytes, qsizetype(sizeof bytes), "aа€" },
+        { "no zero within the size", bytes, 3, "aа" },
+        { "last character cut after two of three bytes", bytes, 5, "aа" },
+        { "last character cut after its first byte", bytes, 2, "a" },
+        { "zero before the size", "ab\0cd", 5, "ab" },
+        { "nothing", nullptr, 10, "" },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Utf8FromBuffer(c.buffer, c.size), QString::fromUtf8(c.read)) << c.name;
 }

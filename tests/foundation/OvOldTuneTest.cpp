@@ -89,4 +89,29 @@ TEST_F(OvOldTuneTest, TextBankKeepsItsOwnSectionBesideOldTunes)
               "[OldTunes]\r\nComboBoxEx1.ItemIndex=3\r\n\r\n[Главное окно]\r\nOpenedFiles=/a.txt|/b.txt\r\n");
 }
 
+TEST_F(OvOldTuneTest, FontStylesAreFourFlagsBoldItalicUnderlineStrikeOut)
+{
+    const struct
+    {
+        const char *stored;
+        TFontStyles styles;
+    } reads[] = {
+        { "1", FsBold },
+        { "0101", FsItalic | FsStrikeOut },
+        { "", {} },
+        { "1111", FsBold | FsItalic | FsUnderline | FsStrikeOut },
+        { "x1y1", FsItalic | FsStrikeOut },
+        { "00101", FsUnderline },
+    };
+    for (const auto &c : reads) {
+        ASSERT_TRUE(WriteSettingStr("Шрифт главной таблицы -> Стиль", c.stored));
+        EXPECT_EQ(ReadSettingFontStyle("Шрифт главной таблицы -> Стиль"), c.styles) << c.stored;
+    }
+    EXPECT_EQ(ReadSettingFontStyle("Missing"), TFontStyles());
+
+    ASSERT_TRUE(WriteSettingFontStyle("OvPapkiA.Font.Style", FsBold | FsUnderline));
+    EXPECT_EQ(ReadSettingStr("OvPapkiA.Font.Style"), "1010");
+    EXPECT_EQ(FontStyleToSettingText({}), "0000");
+}
+
 } // namespace

@@ -49,7 +49,7 @@ const ModuleCase kModules[] = {
         "SaveAllFieldsCom" } },
     { "Docbridge.so", {} },
     { "Sheetbridge.so", {} },
-    { "Calcform.so", {} },
+    { "Calcform.so", { "SyncApp", "GetVersia", "InputOutputStr" } },
     { "Tabsource.so", {} },
     { "Textsource.so", {} },
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "foundation/ModuleExports.h"
+#include "tests/support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,6 @@
 
 #include <initializer_list>
 #include <memory>
-#include <ostream>
 #include <utility>
 
 // One call a stub recorded: "SyncApp" (First: the handle), "InputOutputStr" (First:
@@ -42,12 +42,6 @@ struct TShownBox
     QString Caption;
     QString Text;
 };
-
-// Readable failure messages.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // Takes every "file" URL the process hands to the desktop while it lives, so that the
 // library's own launcher can be watched from outside it.

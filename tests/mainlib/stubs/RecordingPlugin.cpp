@@ -1,6 +1,7 @@
 // A recording stand-in for one plug-in. Every call goes into a journal that the tests
 // read with StubJournal; commands answer 1 and "result" true unless StubSetAnswer set
-// another answer, and "GetFieldOfFormat" answers "[caption]value" with number 0.
+// another answer, and "GetFieldOfFormat" answers "[caption]value" with number 0. The
+// imports answer kExportFailed when the host record's Reserved2 is set.
 #include "foundation/LibSysAllStrings.h"
 #include "foundation/LibValuesInString.h"
 #include "foundation/ModuleExports.h"
@@ -73,26 +74,31 @@ ORNAVIK_EXPORT int32_t InputOutputStr(const char *command, const char *params, c
 #endif
 
 #ifdef STUB_IMPORT
-ORNAVIK_EXPORT void STUB_IMPORT(const char *file, const TMassProc *host)
+ORNAVIK_EXPORT int32_t STUB_IMPORT(const char *file, const TMassProc *host)
 {
     Record("Import", file, QByteArray::number(qint64(host->Reserved1)));
     if (host->NextRow)
         host->NextRow();
+    return host->Reserved2 ? kExportFailed : 0;
 }
 
-ORNAVIK_EXPORT void STUB_IMPORT_TUNE(const char *file, const TMassProc *host, int32_t mode)
+ORNAVIK_EXPORT int32_t STUB_IMPORT_TUNE(const char *file, const TMassProc *host, int32_t mode)
 {
     Record("ImportTune", file, QByteArray::number(qint64(host->Reserved1)) + ' ' + QByteArray::number(mode));
     if (host->NextRow)
         host->NextRow();
+    return host->Reserved2 ? kExportFailed : 0;
 }
 
 ORNAVIK_EXPORT const char *STUB_GET_SOURCE(const char *settingsFile, const TMassProc *, char *sourceName,
                                            int32_t maxLength, uint8_t *exists)
 {
     Record("GetSource", settingsFile, QByteArray::number(maxLength));
-    CopyUtf8ToBuffer("Склад", sourceName, maxLength + 1);
+    Utf8ToBuffer(QStringLiteral("Склад"), sourceName, maxLength + 1);
     *exists = 1;
+    // A settings file named "fail" stands for an error raised inside the plug-in.
+    if (QByteArray(settingsFile) == "fail")
+        return nullptr;
     gResult = "/data/" + QByteArray(settingsFile);
     return gResult.constData();
 }

@@ -1,0 +1,549 @@
+#include "platform/SqlConnection.h"
+
+#include "platform/TextCollation.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QTime>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+QString CollateText()
+{
+    return QStringLiteral(" COLLATE ") + QLatin1String(SqlTextCollation);
+}
+
+namespace {
+
+int CompareCollated(void *, int length1, const void *text1, int length2, const void *text2)
+{
+    const QStringView a(static_cast<const char16_t *>(text1), length1 / 2);
+    const QStringView b(static_cast<const char16_t *>(text2), length2 / 2);
+    return CompareTextIgnoringCase(a, b);
+}
+
+} // namespace
+
+bool CopyDatabaseFile(const QString &sourceFile, const QString &targetFile, QString *error)
+{
+    auto failed = [&](const QString &message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    const QByteArray target = QFile::encodeName(targetFile);
+    const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return failed(QString::fromLocal8Bit(std::strerror(errno)));
+    ::close(fd);
+
+    sqlite3 *source = nullptr;
+    sqlite3 *copy = nullptr;
+    QString message;
+    // Read-write (never create), so that closing it tidies the write-ahead log away as usual.
+    int rc = sqlite3_open_v2(QFile::encodeName(sourceFile).constData(), &source, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_open_v2(target.constData(), &copy, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(source, TSqlConnection::BusyTimeoutMs);
+        sqlite3_backup *backup = sqlite3_backup_init(copy, "main", source, "main");
+        if (backup) {
+            rc = sqlite3_backup_step(backup, -1);
+            const int finish = sqlite3_backup_finish(backup);
+            if (rc == SQLITE_DONE)
+                rc = finish;
+        } else {
+            rc = sqlite3_errcode(copy);
+        }
+    }
+    if (rc != SQLITE_OK) {
+        message = QString::fromUtf8(sqlite3_errstr(rc));
+        if (source && sqlite3_errcode(source) != SQLITE_OK)
+            message = QString::fromUtf8(sqlite3_errmsg(source));
+    }
+    sqlite3_close_v2(copy);
+    sqlite3_close_v2(source);
+    if (rc != SQLITE_OK) {
+        QFile::remove(targetFile);
+        QFile::remove(targetFile + QStringLiteral("-journal"));
+        return failed(message);
+    }
+    return true;
+}
+
+// --- TSqlStatement ---
+
+TSqlStatement::TSqlStatement(TSqlConnection *connection, sqlite3_stmt *statement)
+    : FConnection(connection)
+    , FStatement(statement)
+{
+}
+
+TSqlStatement::TSqlStatement(TSqlStatement &&other) noexcept
+    : FConnection(other.FConnection)
+    , FStatement(other.FStatement)
+{
+    other.FStatement = nullptr;
+}
+
+TSqlStatement &TSqlStatement::operator=(TSqlStatement &&other) noexcept
+{
+    if (this != &other) {
+        sqlite3_finalize(FStatement);
+        FConnection = other.FConnection;
+        FStatement = other.FStatement;
+        other.FStatement = nullptr;
+    }
+    return *this;
+}
+
+TSqlStatement::~TSqlStatement()
+{
+    sqlite3_finalize(FStatement);
+}
+
+void TSqlStatement::Bind(int index, const QVariant &value)
+{
+    if (!FStatement)
+        return;
+    if (!value.isValid() || value.typeId() == QMetaType::Nullptr) {
+        sqlite3_bind_null(FStatement, index);
+        return;
+    }
+    auto bindText = [&](const QString &text) {
+        const QByteArray utf8 = text.toUtf8();
+        sqlite3_bind_text(FStatement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    };
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        sqlite3_bind_int(FStatement, index, value.toBool() ? 1 : 0);
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        sqlite3_bind_int64(FStatement, index, value.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(FStatement, index, value.toDouble());
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        sqlite3_bind_blob(FStatement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QDate:
+        bindText(value.toDate().toString(Qt::ISODate));
+        break;
+    case QMetaType::QDateTime: {
+        const QDateTime moment = value.toDateTime();
+        bindText(moment.toString(moment.time().msec() ? Qt::ISODateWithMs : Qt::ISODate));
+        break;
+    }
+    case QMetaType::QTime:
+        bindText(value.toTime().toString(QStringLiteral("HH:mm:ss")));
+        break;
+    default:
+        bindText(value.toString());
+        break;
+    }
+}
+
+void TSqlStatement::BindAll(const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        Bind(i + 1, values.at(i));
+}
+
+TSqlStep TSqlStatement::Step()
+{
+    if (!FStatement)
+        return TSqlStep::Error;
+    const int rc = sqlite3_step(FStatement);
+    if (rc == SQLITE_ROW)
+        return TSqlStep::Row;
+    if (rc == SQLITE_DONE)
+        return TSqlStep::Done;
+    if (FConnection) {
+        FConnection->SetErrorFromDb();
+        FConnection->CheckTransactionKept();
+    }
+    return TSqlStep::Error;
+}
+
+bool TSqlStatement::Exec()
+{
+    TSqlStep step;
+    do {
+        step = Step();
+    } while (step == TSqlStep::Row);
+    Reset();
+    return step == TSqlStep::Done;
+}
+
+void TSqlStatement::Reset()
+{
+    if (!FStatement)
+        return;
+    sqlite3_reset(FStatement);
+    sqlite3_clear_bindings(FStatement);
+}
+
+int TSqlStatement::ColumnCount() const
+{
+    return FStatement ? sqlite3_column_count(FStatement) : 0;
+}
+
+QString TSqlStatement::ColumnName(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_name(FStatement, column));
+}
+
+QString TSqlStatement::ColumnDeclaredType(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_decltype(FStatement, column));
+}
+
+int TSqlStatement::ColumnType(int column) const
+{
+    return sqlite3_column_type(FStatement, column);
+}
+
+bool TSqlStatement::IsNull(int column) const
+{
+    return sqlite3_column_type(FStatement, column) == SQLITE_NULL;
+}
+
+qint64 TSqlStatement::Int(int column) const
+{
+    return sqlite3_column_int64(FStatement, column);
+}
+
+double TSqlStatement::Double(int column) const
+{
+    return sqlite3_column_double(FStatement, column);
+}
+
+QString TSqlStatement::Text(int column) const
+{
+    const char *text = reinterpret_cast<const char *>(sqlite3_column_text(FStatement, column));
+    return QString::fromUtf8(text, sqlite3_column_bytes(FStatement, column));
+}
+
+QByteArray TSqlStatement::Blob(int column) const
+{
+    const char *data = static_cast<const char *>(sqlite3_column_blob(FStatement, column));
+    return QByteArray(data, sqlite3_column_bytes(FStatement, column));
+}
+
+QVariant TSqlStatement::Value(int column) const
+{
+    switch (ColumnType(column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(Int(column)));
+    case SQLITE_FLOAT:
+        return QVariant(Double(column));
+    case SQLITE_TEXT:
+        return QVariant(Text(column));
+    case SQLITE_BLOB:
+        return QVariant(Blob(column));
+    default:
+        return QVariant();
+    }
+}
+
+// --- TSqlConnection ---
+
+TSqlConnection::TSqlConnection(QObject *parent)
+    : QObject(parent)
+{
+}
+
+TSqlConnection::~TSqlConnection()
+{
+    OnBeginLevel = nullptr;
+    OnCommitLevel = nullptr;
+    OnRollbackLevel = nullptr;
+    Close();
+}
+
+bool TSqlConnection::Open(const QString &fileName, const QString &password)
+{
+    Q_UNUSED(password);
+    Close();
+    FLastError.clear();
+    FLastErrorCode = SQLITE_OK;
+
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(fileName).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        SetError(rc, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)));
+        sqlite3_close_v2(db);
+        return false;
+    }
+    FDb = db;
+    FFileName = fileName;
+    sqlite3_busy_timeout(FDb, BusyTimeoutMs);
+    sqlite3_create_collation_v2(FDb, SqlTextCollation, SQLITE_UTF16_ALIGNED, nullptr, CompareCollated, nullptr);
+
+    // The first read of the header tells a database from any other file.
+    bool ok = false;
+    QueryValue(QStringLiteral("PRAGMA journal_mode=WAL"), {}, &ok);
+    if (ok)
+        ok = Exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    if (ok)
+        QueryValue(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, &ok);
+    if (!ok) {
+        const QString error = FLastError;
+        const int code = FLastErrorCode;
+        Close();
+        SetError(code, error);
+        return false;
+    }
+    return true;
+}
+
+void TSqlConnection::Close()
+{
+    if (!FDb)
+        return;
+    while (FLevel > 0) {
+        if (!RollbackLevel())
+            ReportLevelsLost();
+    }
+    emit AboutToClose();
+    FinalizeCached();
+    sqlite3_close_v2(FDb);
+    FDb = nullptr;
+    FFileName.clear();
+}
+
+bool TSqlConnection::LastOpenNotADatabase() const
+{
+    return (FLastErrorCode & 0xff) == SQLITE_NOTADB;
+}
+
+void TSqlConnection::SetError(int code, const QString &message)
+{
+    FLastErrorCode = code;
+    FLastError = message;
+}
+
+void TSqlConnection::SetErrorFromDb()
+{
+    if (FDb)
+        SetError(sqlite3_errcode(FDb), QString::fromUtf8(sqlite3_errmsg(FDb)));
+}
+
+TSqlStatement TSqlConnection::Prepare(const QString &sql)
+{
+    if (!FDb) {
+        SetError(SQLITE_MISUSE, QStringLiteral("the database is not open"));
+        return {};
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(FDb, utf8.constData(), int(utf8.size()), &statement, nullptr) != SQLITE_OK) {
+        SetErrorFromDb();
+        sqlite3_finalize(statement);
+        return {};
+    }
+    return TSqlStatement(this, statement);
+}
+
+TSqlStatement *TSqlConnection::Cached(const QString &sql)
+{
+    if (TSqlStatement *statement = FCache.value(sql))
+        return statement;
+    TSqlStatement prepared = Prepare(sql);
+    if (!prepared.IsValid())
+        return nullptr;
+    auto *statement = new TSqlStatement(std::move(prepared));
+    FCache.insert(sql, statement);
+    return statement;
+}
+
+void TSqlConnection::FinalizeCached()
+{
+    qDeleteAll(FCache);
+    FCache.clear();
+}
+
+bool TSqlConnection::Exec(const QString &sql, const QVariantList &values)
+{
+    TSqlStatement statement = Prepare(sql);
+    if (!statement.IsValid())
+        return false;
+    statement.BindAll(values);
+    return statement.Exec();
+}
+
+bool TSqlConnection::ExecScript(const QString &sql)
+{
+    if (!FDb) {
+        SetError(SQLITE_MISUSE, QStringLiteral("the database is not open"));
+        return false;
+    }
+    char *message = nullptr;
+    const int rc = sqlite3_exec(FDb, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        SetError(rc, QString::fromUtf8(message));
+        sqlite3_free(message);
+        CheckTransactionKept();
+        return false;
+    }
+    return true;
+}
+
+QVariant TSqlConnection::QueryValue(const QString &sql, const QVariantList &values, bool *ok)
+{
+    if (ok)
+        *ok = false;
+    TSqlStatement statement = Prepare(sql);
+    if (!statement.IsValid())
+        return {};
+    statement.BindAll(values);
+    const TSqlStep step = statement.Step();
+    if (step == TSqlStep::Error)
+        return {};
+    if (ok)
+        *ok = true;
+    return step == TSqlStep::Row ? statement.Value(0) : QVariant();
+}
+
+qint64 TSqlConnection::LastInsertId() const
+{
+    return FDb ? sqlite3_last_insert_rowid(FDb) : 0;
+}
+
+int TSqlConnection::Changes() const
+{
+    return FDb ? sqlite3_changes(FDb) : 0;
+}
+
+QString TSqlConnection::TableName(const QString &name)
+{
+    return QueryValue(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') "
+                                     "AND name = ?1 COLLATE NOCASE"),
+                      { name })
+        .toString();
+}
+
+QString TSqlConnection::ColumnName(const QString &table, const QString &column)
+{
+    for (const TSqlColumnInfo &info : TableColumns(table)) {
+        if (info.Name.compare(column, Qt::CaseInsensitive) == 0)
+            return info.Name;
+    }
+    return {};
+}
+
+QList<TSqlColumnInfo> TSqlConnection::TableColumns(const QString &table)
+{
+    QList<TSqlColumnInfo> columns;
+    TSqlStatement statement = Prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?1) ORDER BY cid"));
+    if (!statement.IsValid())
+        return columns;
+    statement.Bind(1, table);
+    while (statement.Step() == TSqlStep::Row)
+        columns.append({ statement.Text(0), statement.Text(1) });
+    return columns;
+}
+
+QString TSqlConnection::QuoteIdentifier(const QString &name)
+{
+    QString quoted = name;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+bool TSqlConnection::ExecLevelStatement(const QString &sql)
+{
+    FChangingLevel = true;
+    const bool ok = Exec(sql);
+    FChangingLevel = false;
+    return ok;
+}
+
+int TSqlConnection::BeginLevel()
+{
+    const int next = FLevel + 1;
+    bool ok = false;
+    if (!FDb)
+        SetError(SQLITE_MISUSE, QStringLiteral("the database is not open"));
+    else if (FLevel >= MaxLevels)
+        SetError(SQLITE_ERROR, QStringLiteral("at most %1 transaction levels may be open").arg(MaxLevels));
+    else
+        ok = ExecLevelStatement(next == 1 ? QStringLiteral("BEGIN IMMEDIATE")
+                                          : QStringLiteral("SAVEPOINT level%1").arg(next));
+    if (ok)
+        FLevel = next;
+    if (OnBeginLevel)
+        OnBeginLevel(next, ok, ok ? QString() : FLastError);
+    return ok ? next : 0;
+}
+
+bool TSqlConnection::CommitLevel()
+{
+    if (!FDb || FLevel == 0)
+        return false;
+    return EndLevel(
+        ExecLevelStatement(FLevel == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE level%1").arg(FLevel)),
+        OnCommitLevel);
+}
+
+bool TSqlConnection::RollbackLevel()
+{
+    if (!FDb || FLevel == 0)
+        return false;
+    bool ok;
+    if (FLevel == 1) {
+        ok = ExecLevelStatement(QStringLiteral("ROLLBACK"));
+    } else {
+        ok = ExecLevelStatement(QStringLiteral("ROLLBACK TO level%1").arg(FLevel)) &&
+            ExecLevelStatement(QStringLiteral("RELEASE level%1").arg(FLevel));
+    }
+    return EndLevel(ok, OnRollbackLevel);
+}
+
+bool TSqlConnection::EndLevel(bool ok, const std::function<void(bool, const QString &)> &report)
+{
+    if (ok) {
+        --FLevel;
+        if (report)
+            report(true, {});
+        return true;
+    }
+    if (report)
+        report(false, FLastError);
+    if (sqlite3_get_autocommit(FDb))
+        ReportLevelsLost();
+    return false;
+}
+
+void TSqlConnection::CheckTransactionKept()
+{
+    if (!FChangingLevel && FLevel > 0 && FDb && sqlite3_get_autocommit(FDb))
+        ReportLevelsLost();
+}
+
+void TSqlConnection::ReportLevelsLost()
+{
+    const QString reason = FLastError;
+    while (FLevel > 0) {
+        --FLevel;
+        if (OnRollbackLevel)
+            OnRollbackLevel(true, reason);
+    }
+}

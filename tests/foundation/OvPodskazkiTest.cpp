@@ -1,0 +1,49 @@
+#include "foundation/OvPodskazki.h"
+
+#include "foundation/Bcompon.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+TEST(OvPodskazki, CloseReportsHiddenAndToggleShowsAgain)
+{
+    QWidget window;
+    auto *hints = new TOvPodskazki(&window);
+    QList<bool> reported;
+    QObject::connect(hints, &TOvPodskazki::opVisible, [&](QObject *, bool visible) { reported.append(visible); });
+    window.show();
+    EXPECT_TRUE(hints->isHidden());
+
+    hints->ToggleVisible();
+    EXPECT_FALSE(hints->isHidden());
+    QTest::mouseClick(hints->SBClose, Qt::LeftButton);
+    EXPECT_TRUE(hints->isHidden());
+    hints->ToggleVisible();
+    EXPECT_FALSE(hints->isHidden());
+    EXPECT_EQ(reported, (QList<bool> { true, false, true }));
+}
+
+TEST(OvPodskazki, ClickingAHintRaisesItsStep)
+{
+    TOvPodskazki hints;
+    hints.SetShown(true);
+    QList<QObject *> templates, prints;
+    QObject::connect(&hints, &TOvPodskazki::opViborShablona, [&](QObject *sender) { templates.append(sender); });
+    QObject::connect(&hints, &TOvPodskazki::opPrint, [&](QObject *sender) { prints.append(sender); });
+
+    QTest::mouseClick(hints.LViborShablona2, Qt::LeftButton);
+    QTest::mouseClick(hints.LPrint, Qt::LeftButton);
+    QTest::mouseClick(hints.LPrint, Qt::RightButton);
+    QTest::mouseClick(hints.LPrice, Qt::LeftButton); // nobody listens: nothing happens
+    QTest::mouseClick(hints.LabelZG1, Qt::LeftButton); // a heading is no hint
+
+    EXPECT_EQ(templates, QList<QObject *> { hints.LViborShablona2 });
+    EXPECT_EQ(prints, QList<QObject *> { hints.LPrint });
+    EXPECT_EQ(hints.LPrint->text(), "3) Нажмите кнопку \"Вывод на печать\"");
+    EXPECT_EQ(hints.LPrint->toolTip(), "Жмите");
+    EXPECT_EQ(hints.LPrint->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(hints.PanelTitle->Caption(), " Подсказки");
+}
