@@ -172,3 +172,36 @@ TEST_F(LibFormatFieldsTest, ClipboardPrintFormatsTheClipboardText)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("NAME\tA\r\n+\ta\r\n[+]+\t[a]1\r\n"));
     EXPECT_EQ(Value(Commands(kDocbridgeFile).last().Second, "enf"), "0");
 }
+
+TEST_F(LibFormatFieldsTest, WithoutCalcformTheTablePrintsUnformatted)
+{
+    UseStubs({ kDocbridgeFile });
+    ASSERT_EQ(Command(kMemPrint, Params({ { "tableTxt", "A\tB\na\tb\n1\t2" } })).Number, 1);
+    // Only the load's normalising: line ends and the mark column.
+    EXPECT_EQ(SentTable(), QStringLiteral("NAME\tA\tB\r\n+\tA\tB\r\n+\ta\tb\r\n+\t1\t2\r\n"));
+    EXPECT_EQ(BoxTextsAfterDelay(), QStringList { MissingPluginReport(kCalcformFile) });
+}
+
+TEST_F(LibFormatFieldsTest, RealCalcformFormatsPriceAndBarcodeColumns)
+{
+    PutRealPlugin(kCalcformFile);
+    WriteFile(FormatsFile(),
+              EncodeCp1251(QString::fromUtf8("<Цена> := [# ###][,][00];\r\n\r\n"
+                                             "<Штрихкод> := EAN13(12+1)[000000000000];\r\n")));
+    const QString table = QString::fromUtf8("NAME\tFIELD1\tFIELD2\tFIELD3\r\n+\tТовар\tЦена\tШтрихкод\r\n"
+                                            "+\tЧай\t1234,5\t400638133393\r\n2\tКофе\t7\t\r\n");
+    struct
+    {
+        const char *Shtrih;
+        const char *Barcode;
+    } const cases[] = { { "2", "%`@63HA|SSSYSq" }, { "1", "%|0@63HA|SSSYSQ|" } };
+    for (const auto &c : cases) {
+        ASSERT_EQ(Command(kMemPrint, Params({ { "tableTxt", table }, { "shtrih", c.Shtrih } })).Number, 1);
+        EXPECT_EQ(SentTable(),
+                  QString::fromUtf8("NAME\tFIELD1\tFIELD2\tFIELD3\r\n+\tТовар\tЦена\tШтрихкод\r\n"
+                                    "+\tЧай\t1 234,50\t%1\r\n2\tКофе\t7,00\t\r\n")
+                      .arg(QString::fromLatin1(c.Barcode)))
+            << c.Shtrih;
+    }
+    EXPECT_TRUE(BoxTextsAfterDelay().isEmpty());
+}

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 
 #include <cstring>
 #include <dlfcn.h>
@@ -78,6 +79,7 @@ TEST_F(LibPluginsTest, MissingPluginIsTriedAgainAtEveryCommand)
     UseStubs({ kCalcformFile });
     EXPECT_EQ(Command("GetFormatsCNN").Number, 1);
     EXPECT_TRUE(StubLoaded(kCalcformFile));
+    EXPECT_EQ(BoxTextsAfterDelay(), QStringList { MissingPluginReport(kCalcformFile) });
 }
 
 TEST_F(LibPluginsTest, PluginWithoutInputOutputStrAnswersZero)
@@ -185,4 +187,82 @@ TEST_F(LibPluginsTest, SourceQueryWithThePluginMissingLeavesTheOutputsAlone)
     EXPECT_STREQ(Export<TGetSourceProc>("GetSourceFromDB")("b.txt", nullptr, name, 7, &exists), "");
     Export<TImportProc>("ImportDBEx")("x.dbf", nullptr);
     EXPECT_EQ(Journal(kTabsourceFile).size(), 2) << "only its SyncApp calls";
+}
+
+TEST_F(LibPluginsTest, MissingPluginIsReportedOnceInTheLibrarysDeferredBox)
+{
+    UseStubs({});
+    EXPECT_EQ(Command("GetFormatsCNN").Number, 0);
+    EXPECT_EQ(Command("GetFormulsCNN").Number, 0);
+    EXPECT_TRUE(Boxes().isEmpty()) << "the box waits for the message loop";
+    EXPECT_EQ(BoxTextsAfterDelay(), QStringList { MissingPluginReport(kCalcformFile) });
+    EXPECT_EQ(Boxes().first().Caption, QGuiApplication::applicationDisplayName());
+}
+
+TEST_F(LibPluginsTest, VersionQueryReportsTheLastMissingPlugin)
+{
+    UseStubs({ kDocbridgeFile, kSheetbridgeFile, kTabsourceFile });
+    EXPECT_STREQ(Export<TLibraryVersionProc>("GetVersia")(1),
+                 "OrnavikLibKivo.dll - 18.03.2012\n"
+                 "Docbridge.dll - stub\n"
+                 "Sheetbridge.dll - stub\n"
+                 "Tabsource.dll - stub\n"
+                 "\n");
+    EXPECT_EQ(BoxTextsAfterDelay(), QStringList { MissingPluginReport(kCalcformFile) });
+}
+
+TEST_F(LibPluginsTest, PluginWithoutInputOutputStrIsNotReported)
+{
+    PutStub(kTabsourceFile, kCalcformFile);
+    EXPECT_EQ(Command("GetFormatsCNN").Number, 0);
+    EXPECT_TRUE(BoxTextsAfterDelay().isEmpty());
+}
+
+TEST_F(LibPluginsTest, ImportWithoutItsPluginOrExportIsReported)
+{
+    UseStubs({ kTextsourceFile });
+    char name[8] = "before";
+    uint8_t exists = 7;
+    EXPECT_STREQ(Export<TGetSourceProc>("GetSourceFromDB")("b.txt", nullptr, name, 7, &exists), "");
+    EXPECT_EQ(BoxTextsAfterDelay(), QStringList { MissingPluginReport(kTabsourceFile) });
+
+    PutStub(kDocbridgeFile, kTextsourceFile);
+    TMassProc host {};
+    EXPECT_EQ(Export<TImportProc>("ImportTxtEx")("a.csv", &host), 0);
+    EXPECT_EQ(BoxTextsAfterDelay().size(), 2);
+    EXPECT_EQ(Boxes().last().Text, MissingPluginReport(kTextsourceFile));
+}
+
+TEST_F(LibPluginsTest, PluginUnloadedWhileItsBoxWaitsNeverShowsIt)
+{
+    // The stub's own deferred box, shown when the stub stays loaded ...
+    ASSERT_EQ(Command("CheckLabelTemplateMSWordLast", Params({ { "askBox", "from the stub" } })).Number, 1);
+    EXPECT_EQ(BoxTextsAfterDelay(), QStringList { "from the stub" });
+
+    // ... and gone with the stub when the version query unloads it before the delay.
+    ASSERT_EQ(Command("CheckLabelTemplateMSWordLast", Params({ { "askBox", "never" } })).Number, 1);
+    Export<TLibraryVersionProc>("GetVersia")(1);
+    ASSERT_FALSE(StubLoaded(kDocbridgeFile));
+    EXPECT_EQ(BoxTextsAfterDelay(), QStringList { "from the stub" });
+}
+
+TEST_F(LibPluginsTest, LibraryUnloadedWhileItsReportWaitsNeverShowsIt)
+{
+    UseStubs({});
+    Command("GetFormatsCNN");
+    UnloadLibrary();
+    EXPECT_TRUE(BoxTextsAfterDelay().isEmpty());
+}
+
+TEST_F(LibPluginsTest, ImportStatusOfThePluginIsPassedOn)
+{
+    TMassProc host {};
+    host.Reserved2 = 1;
+    EXPECT_EQ(Export<TImportProc>("ImportDBEx")("a.dbf", &host), kExportFailed);
+    EXPECT_EQ(Export<TImportTuneProc>("ImportTxtTuneEx")("a.csv", &host, 1), kExportFailed);
+    host.Reserved2 = 0;
+    EXPECT_EQ(Export<TImportTuneProc>("ImportDBTuneEx")("a.dbf", &host, 1), 0);
+    char name[8];
+    uint8_t exists = 0;
+    EXPECT_EQ(Export<TGetSourceProc>("GetSourceFromTxt")("fail", &host, name, 7, &exists), nullptr);
 }

@@ -1,6 +1,7 @@
 #include "tests/mainlib/MainLibraryFixture.h"
 
 #include "foundation/LibValuesInString.h"
+#include "foundation/OvDeferredMessage.h"
 #include "tests/support/TestHome.h"
 
 #include <QAbstractButton>
@@ -114,6 +115,12 @@ void MainLibraryTest::PutStub(const QString &stubFile, const QString &asFile)
     ASSERT_TRUE(QFile::copy(QStringLiteral(ORNAVIK_STUB_DIR "/") + stubFile, FPlugins->filePath(asFile)));
 }
 
+void MainLibraryTest::PutRealPlugin(const QString &file)
+{
+    QFile::remove(FPlugins->filePath(file));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORNAVIK_BIN_DIR "/") + file, FPlugins->filePath(file)));
+}
+
 TReply MainLibraryTest::Command(const char *command, const QByteArray &params)
 {
     static const char kPreset[] = "";
@@ -185,6 +192,20 @@ void MainLibraryTest::StubAnswer(const QString &file, const char *command, int n
 void MainLibraryTest::Wait(int ms)
 {
     QTest::qWait(ms);
+}
+
+QStringList MainLibraryTest::BoxTextsAfterDelay()
+{
+    Wait(TDeferredMessage::kDelay + 400);
+    QStringList texts;
+    for (const TShownBox &box : std::as_const(FBoxes))
+        texts.append(box.Text);
+    return texts;
+}
+
+QString MainLibraryTest::MissingPluginReport(const QString &file) const
+{
+    return QString::fromUtf8("Проверьте наличие библиотеки \"") + FPlugins->filePath(file) + QStringLiteral("\"!");
 }
 
 void MainLibraryTest::WatchBoxes()

@@ -80,6 +80,8 @@ protected:
     // first); a stub can be put in place under another plug-in's name.
     void UseStubs(const QStringList &files);
     void PutStub(const QString &stubFile, const QString &asFile);
+    // The real plug-in of the build in place of its stub.
+    void PutRealPlugin(const QString &file);
     QString PluginFolder() const { return FPlugins->path(); }
 
     template<typename T> T Export(const char *name)
@@ -104,6 +106,11 @@ protected:
     // Runs the event loop for ms milliseconds; boxes shown meanwhile are answered.
     void Wait(int ms);
     const QList<TShownBox> &Boxes() const { return FBoxes; }
+    // Runs the event loop past the deferred box's delay; the texts of the boxes shown
+    // so far.
+    QStringList BoxTextsAfterDelay();
+    // The library's report of a plug-in missing from the plug-in folder.
+    QString MissingPluginReport(const QString &file) const;
 
     void LoadLibrary();
     void UnloadLibrary();

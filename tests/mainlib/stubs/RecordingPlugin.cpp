@@ -1,10 +1,13 @@
 // A recording stand-in for one plug-in. Every call goes into a journal that the tests
 // read with StubJournal; commands answer 1 and "result" true unless StubSetAnswer set
 // another answer, and "GetFieldOfFormat" answers "[caption]value" with number 0. The
-// imports answer kExportFailed when the host record's Reserved2 is set.
+// imports answer kExportFailed when the host record's Reserved2 is set. A command
+// with the key "askBox" asks the stub's own deferred box for that text.
+#include "foundation/LibMessageBox.h"
 #include "foundation/LibSysAllStrings.h"
 #include "foundation/LibValuesInString.h"
 #include "foundation/ModuleExports.h"
+#include "foundation/OvDeferredMessage.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -57,6 +60,8 @@ ORNAVIK_EXPORT int32_t InputOutputStr(const char *command, const char *params, c
     }
     TStringSet input;
     input.SetTextUtf8(params);
+    if (const TFieldStr *box = input.Find(u"askBox"))
+        DeferredMessage().ShowDeferredMessage(nullptr, box->GetValue(), MbOk);
     TStringSet output;
     int number = 1;
     if (name == QStringLiteral("GETFIELDOFFORMAT")) {
