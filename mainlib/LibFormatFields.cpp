@@ -148,10 +148,13 @@ bool FormatTableFieldsClipboard(int barcodeVariant)
             qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
         if (!clipboard)
             return false;
-        const std::optional<QString> text = FormatTableFieldsMem(clipboard->text(), barcodeVariant);
+        const QString table = clipboard->text();
+        const std::optional<QString> text = FormatTableFieldsMem(table, barcodeVariant);
         if (!text)
             return false;
-        clipboard->setText(*text);
+        // An empty table changes nothing, so whatever else the clipboard holds stays.
+        if (!table.isEmpty())
+            clipboard->setText(*text);
         return true;
     } catch (...) {
         return false;

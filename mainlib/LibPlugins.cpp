@@ -61,7 +61,9 @@ void SetPluginFolder(const QString &folder)
     QString path = folder;
     if (path.size() > 1 && path.endsWith(u'/'))
         path.chop(1);
-    gPluginFolder = path;
+    // A relative folder is taken from the current one now, so that no later load
+    // depends on where the process has gone since.
+    gPluginFolder = path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
 }
 
 QString PluginFolder()

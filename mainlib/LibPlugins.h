@@ -12,8 +12,9 @@ enum class TPlugin { Docbridge, Sheetbridge, Tabsource, Textsource, Calcform };
 inline constexpr TPlugin kAllPlugins[] = { TPlugin::Docbridge, TPlugin::Sheetbridge, TPlugin::Tabsource,
                                            TPlugin::Textsource, TPlugin::Calcform };
 
-// One trailing "/" is dropped; an empty folder means the main library's own folder.
-// Plug-ins already loaded stay loaded from where they were.
+// One trailing "/" is dropped and a relative folder made absolute; an empty folder
+// means the main library's own folder. Plug-ins already loaded stay loaded from where
+// they were.
 void SetPluginFolder(const QString &folder);
 QString PluginFolder();
 // The folder of the module this code is linked into.
