@@ -5,7 +5,9 @@
 #include "platform/AtomicFile.h"
 #include "platform/Cp1251Codec.h"
 
+#include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <QStringList>
 
 #include <optional>
@@ -13,6 +15,8 @@
 namespace {
 
 std::optional<QStringList> gFieldList;
+// The items as handed out, made afresh after every change of the list.
+QList<QByteArray> gFieldTexts;
 
 std::optional<QStringList> ReadLines(const QString &fileName)
 {
@@ -46,6 +50,7 @@ void CreateFieldCom(const QString &fileName)
         *gFieldList = std::move(*lines);
     if (gFieldList->isEmpty())
         gFieldList->append(TxtQuantity());
+    gFieldTexts.clear();
 }
 
 int CountFieldCom()
@@ -53,11 +58,15 @@ int CountFieldCom()
     return gFieldList ? int(gFieldList->size()) : -1;
 }
 
-QString GetFieldCom(int index)
+const char *GetFieldCom(int index)
 {
     if (!gFieldList || index < 0 || index >= gFieldList->size())
-        return {};
-    return gFieldList->at(index);
+        return "";
+    if (gFieldTexts.isEmpty()) {
+        for (const QString &item : std::as_const(*gFieldList))
+            gFieldTexts.append(item.toUtf8());
+    }
+    return gFieldTexts.at(index).constData();
 }
 
 bool SetFieldCom(int index, const QString &text)
@@ -65,6 +74,7 @@ bool SetFieldCom(int index, const QString &text)
     if (!gFieldList || index < 0 || index >= gFieldList->size() || text.isEmpty() || gFieldList->contains(text))
         return false;
     (*gFieldList)[index] = text;
+    gFieldTexts.clear();
     return true;
 }
 
@@ -76,6 +86,7 @@ bool SaveFieldsCom(const QString &fileName)
 void DestroyFieldCom()
 {
     gFieldList.reset();
+    gFieldTexts.clear();
 }
 
 bool LoadAllFieldsCom(const QString &fileName, QString &text)

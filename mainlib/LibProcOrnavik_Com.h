@@ -14,8 +14,9 @@ namespace LibProcOrnavik_Com {
 void CreateFieldCom(const QString &fileName);
 // -1 when there is no list.
 int CountFieldCom();
-// Empty when there is no list or the index is outside it.
-QString GetFieldCom(int index);
+// The item as zero-terminated UTF-8, valid until the list changes; empty when there is
+// no list or the index is outside it.
+const char *GetFieldCom(int index);
 // Replaces an item with a text that is not empty and not yet an item; false otherwise.
 bool SetFieldCom(int index, const QString &text);
 // False when there is no list or the file could not be written.

@@ -52,7 +52,6 @@ template<typename Body> void Guarded(Body body)
 
 QByteArray gVersionText;
 QByteArray gSourceText;
-QByteArray gFieldText;
 QByteArray gDefaultText;
 
 // nullptr passes on the plug-in's report of an error raised inside it.
@@ -199,7 +198,7 @@ ORNAVIK_EXPORT int32_t CountFieldCom(void)
 
 ORNAVIK_EXPORT const char *GetFieldCom(int32_t index)
 {
-    return Guarded("", [&] { return KeepText(gFieldText, LibProcOrnavik_Com::GetFieldCom(index)); });
+    return Guarded("", [&] { return LibProcOrnavik_Com::GetFieldCom(index); });
 }
 
 ORNAVIK_EXPORT int32_t SetFieldCom(int32_t index, const char *text)

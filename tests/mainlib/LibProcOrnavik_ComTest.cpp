@@ -46,7 +46,9 @@ TEST_F(LibProcOrnavik_ComTest, ListRoundTripThroughItsFile)
 
     Create(path.constData());
     ASSERT_EQ(Count(), 3);
+    const char *first = Get(0);
     EXPECT_EQ(Item(1), QString::fromUtf8("Товар,150"));
+    EXPECT_STREQ(first, "NAME,20") << "an item stays valid until the list changes";
     EXPECT_EQ(Item(-1), "");
     EXPECT_EQ(Item(3), "");
 
