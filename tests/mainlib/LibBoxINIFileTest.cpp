@@ -14,8 +14,8 @@ TEST_F(LibBoxINIFileTest, FreshDataFolderGivesTheDefaults)
     EXPECT_STREQ(Export<TGetDefaultTextProc>("GetDefaultLabelTemplate")(), "");
     EXPECT_STREQ(Export<TGetDefaultTextProc>("GetDefaultFilePriceLabels")(), "Ценники на товар Ornavik");
     EXPECT_STREQ(Export<TGetDefaultTextProc>("GetDefaultTextFileName")(), "temp.txt");
-    EXPECT_EQ(Export<TGetDefaultIntProc>("GetDefaultFirma")(), 0);
-    EXPECT_EQ(Export<TGetDefaultIntProc>("GetDefaultShtrih")(), 1);
+    EXPECT_EQ(Export<TGetDefaultNumberProc>("GetDefaultFirma")(), 0);
+    EXPECT_EQ(Export<TGetDefaultNumberProc>("GetDefaultShtrih")(), 1);
 }
 
 TEST_F(LibBoxINIFileTest, EachSetterWritesItsKeyForItsGetter)
@@ -39,11 +39,11 @@ TEST_F(LibBoxINIFileTest, EachSetterWritesItsKeyForItsGetter)
         EXPECT_EQ(TIniFile(CmdProgIniFile()).ReadString(t.Section, t.Key), QString::fromUtf8(value)) << t.Key;
     }
 
-    EXPECT_TRUE(Export<TSetDefaultIntProc>("SetDefaultFirma")(7));
-    EXPECT_EQ(Export<TGetDefaultIntProc>("GetDefaultFirma")(), 1);
+    EXPECT_TRUE(Export<TSetDefaultNumberProc>("SetDefaultFirma")(7));
+    EXPECT_EQ(Export<TGetDefaultNumberProc>("GetDefaultFirma")(), 1);
     EXPECT_TRUE(TIniFile(CmdProgIniFile()).ReadBool("ForPrint", "DefaultFirma", false));
-    EXPECT_TRUE(Export<TSetDefaultIntProc>("SetDefaultShtrih")(2));
-    EXPECT_EQ(Export<TGetDefaultIntProc>("GetDefaultShtrih")(), 2);
+    EXPECT_TRUE(Export<TSetDefaultNumberProc>("SetDefaultShtrih")(2));
+    EXPECT_EQ(Export<TGetDefaultNumberProc>("GetDefaultShtrih")(), 2);
     EXPECT_EQ(TIniFile(CmdProgIniFile()).ReadInteger("ForPrint", "DefaultShtrih", 0), 2);
 }
 
@@ -52,6 +52,6 @@ TEST_F(LibBoxINIFileTest, SetterAnswersFalseWhenTheFileCannotBeWritten)
     // A folder where the ini file should be.
     ASSERT_TRUE(QDir().mkpath(CmdProgIniFile()));
     EXPECT_FALSE(Export<TSetDefaultTextProc>("SetDefaultFields")("x"));
-    EXPECT_FALSE(Export<TSetDefaultIntProc>("SetDefaultShtrih")(2));
-    EXPECT_EQ(Export<TGetDefaultIntProc>("GetDefaultShtrih")(), 1);
+    EXPECT_FALSE(Export<TSetDefaultNumberProc>("SetDefaultShtrih")(2));
+    EXPECT_EQ(Export<TGetDefaultNumberProc>("GetDefaultShtrih")(), 1);
 }
