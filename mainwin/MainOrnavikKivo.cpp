@@ -27,7 +27,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -352,11 +351,6 @@ void TMainOrnavikKivo_::CreateComponents()
     OvTuneConnection->SetActSaveControl(Action(QStringLiteral("ActionSave")));
     OvTuneConnection->SetActBackControl(Action(QStringLiteral("ActionBack")));
     OvTuneConnection->SetAActionManager(ActionManager1);
-
-    OpenDialogImport = new QFileDialog(this);
-    OpenDialogImport->setObjectName(QStringLiteral("OpenDialogImport"));
-    OpenDialogImport->setDefaultSuffix(QStringLiteral("dbf"));
-    OpenDialogImport->setFileMode(QFileDialog::ExistingFile);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -823,11 +817,8 @@ void TMainOrnavikKivo_::SetTexts()
         }
         SetControlText(binding.Control, caption, hint);
     }
-    OpenDialogImport->setNameFilters({
-        TxtExcelTable() + QStringLiteral(" (*.xls *.xlsx)"),
-        TxtTableInTxtFormat() + QStringLiteral(" (*.txt)"),
-        TxtDatabaseTable() + QStringLiteral(" (*.dbf *.db *.mdb)"),
-    });
+    OpenDialogImportFilter = TxtExcelTable() + QStringLiteral(" (*.xls *.xlsx);;") + TxtTableInTxtFormat() +
+        QStringLiteral(" (*.txt);;") + TxtDatabaseTable() + QStringLiteral(" (*.dbf *.db *.mdb)");
 }
 
 bool TMainOrnavikKivo_::KeepOrEndChanges()

@@ -11,7 +11,6 @@
 
 class QAction;
 class QComboBox;
-class QFileDialog;
 class QLabel;
 class QMenu;
 class QSplitter;
@@ -88,7 +87,8 @@ public:
     TSqlConnection *OvPADOConnection;
     TOvTuneConnection *OvTuneConnection;
     TOrnavikTab *OrnavikTab;
-    QFileDialog *OpenDialogImport;
+    // The import file dialog's filter, in Qt's form; the dialog itself is made per command.
+    QString OpenDialogImportFilter;
     TLoadSaveTunes *LoadSaveTunes1;
     QTimer *Timer1;
     TOvTuneForm *OvTuneForm;
