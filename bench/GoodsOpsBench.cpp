@@ -2,6 +2,7 @@
 // row, adding, filling and dropping a column, and pasting a 10,000-line block, each
 // against the same statements run with raw SQLite calls in the same run. Ours should
 // stay within 3 times the raw figure; the ratios are printed last.
+#include "bench/OursAgainstRaw.h"
 #include "foundation/ClipboardText.h"
 #include "goods/ColumnOperations.h"
 #include "goods/LibFormuli.h"
@@ -19,8 +20,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -320,41 +319,17 @@ void PasteRaw(benchmark::State &state)
     sqlite3_finalize(update);
 }
 
-class TRatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> Times;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    const char *const works[] = { "recalc", "column", "paste" };
-    benchmark::RegisterBenchmark("recalc/ours", RecalcOurs)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("recalc/raw", RecalcRaw)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("column/ours", ColumnOurs)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("column/raw", ColumnRaw)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("paste/ours", PasteOurs)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("paste/raw", PasteRaw)->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    Store();
-    TRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nGoods operations over %d rows, ours against raw SQLite (limit 3.00):\n", Rows);
-    for (const char *work : works) {
-        const auto ours = reporter.Times.find(std::string(work) + "/ours");
-        const auto raw = reporter.Times.find(std::string(work) + "/raw");
-        if (ours != reporter.Times.end() && raw != reporter.Times.end() && raw->second > 0)
-            std::printf("  %-7s %6.2f\n", work, ours->second / raw->second);
-    }
-    benchmark::Shutdown();
-    return 0;
+    const std::string title = QStringLiteral("Goods operations over %1 rows").arg(Rows).toStdString();
+    return RunOursAgainstRaw(argc, argv,
+                             {
+                                 { "recalc", RecalcOurs, RecalcRaw },
+                                 { "column", ColumnOurs, ColumnRaw },
+                                 { "paste", PasteOurs, PasteRaw },
+                             },
+                             title.c_str(), 3.0, [] { Store(); });
 }
