@@ -233,9 +233,14 @@ std::optional<QList<qint64>> RowKeys(TSqlConnection *connection, const TSqlRows 
         for (const TSqlFilterCondition &condition : rows.Filter->Conditions)
             take(condition.FieldName);
     }
+    QStringList names;
+    for (const TSqlField &def : defs)
+        names.append(TSqlConnection::QuoteIdentifier(def.FieldName));
     TSqlDataSet reader;
     reader.SetConnection(connection);
-    reader.SetSql(rows.Sql, rows.Values);
+    // SQLite flattens the outer select into the rows' own, their order included.
+    reader.SetSql(QStringLiteral("SELECT ") + names.join(u',') + QStringLiteral(" FROM (") + rows.Sql + u')',
+                  rows.Values);
     reader.SetFieldDefs(defs);
     if (rows.Filter) {
         reader.SetFilter(*rows.Filter);
