@@ -229,23 +229,32 @@ std::optional<QList<qint64>> RowKeys(TSqlConnection *connection, const TSqlRows 
     take(QStringLiteral("i1"));
     if (defs.isEmpty())
         return std::nullopt;
-    if (rows.Filter) {
-        for (const TSqlFilterCondition &condition : rows.Filter->Conditions)
-            take(condition.FieldName);
+    if (!rows.Filter) {
+        // SQLite flattens the outer select into the rows' own, their order included.
+        TSqlStatement select =
+            connection->Prepare(QStringLiteral("SELECT ") + TSqlConnection::QuoteIdentifier(defs.first().FieldName) +
+                                QStringLiteral(" FROM (") + rows.Sql + u')');
+        if (!select.IsValid())
+            return std::nullopt;
+        select.BindAll(rows.Values);
+        QList<qint64> keys;
+        TSqlStep step;
+        while ((step = select.Step()) == TSqlStep::Row)
+            keys.append(select.Int(0));
+        return step == TSqlStep::Done ? std::optional<QList<qint64>>(keys) : std::nullopt;
     }
+    for (const TSqlFilterCondition &condition : rows.Filter->Conditions)
+        take(condition.FieldName);
     QStringList names;
     for (const TSqlField &def : defs)
         names.append(TSqlConnection::QuoteIdentifier(def.FieldName));
     TSqlDataSet reader;
     reader.SetConnection(connection);
-    // SQLite flattens the outer select into the rows' own, their order included.
     reader.SetSql(QStringLiteral("SELECT ") + names.join(u',') + QStringLiteral(" FROM (") + rows.Sql + u')',
                   rows.Values);
     reader.SetFieldDefs(defs);
-    if (rows.Filter) {
-        reader.SetFilter(*rows.Filter);
-        reader.SetFiltered(true);
-    }
+    reader.SetFilter(*rows.Filter);
+    reader.SetFiltered(true);
     if (!reader.Open())
         return std::nullopt;
     QList<qint64> keys;
