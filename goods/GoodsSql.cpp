@@ -151,16 +151,20 @@ std::optional<QVariant> StorageValue(const TSqlField &field, const QVariant &val
     return stored;
 }
 
-QString CatalogCaption(TSqlConnection *connection, const QString &table, const QString &column)
+QVariant LastCatalogValue(TSqlConnection *connection, const QString &table, const QString &column,
+                          const QString &catalogColumn)
 {
     if (!connection || !connection->IsOpen())
-        return column;
-    const QString caption =
-        connection
-            ->QueryValue(QStringLiteral("SELECT caption FROM MyPropField WHERE ") + CatalogColumnCondition() +
-                             QStringLiteral(" ORDER BY rowid DESC LIMIT 1"),
-                         { table, column })
-            .toString();
+        return {};
+    return connection->QueryValue(QStringLiteral("SELECT ") + catalogColumn +
+                                      QStringLiteral(" FROM MyPropField WHERE ") + CatalogColumnCondition() +
+                                      QStringLiteral(" ORDER BY rowid DESC LIMIT 1"),
+                                  { table, column });
+}
+
+QString CatalogCaption(TSqlConnection *connection, const QString &table, const QString &column)
+{
+    const QString caption = LastCatalogValue(connection, table, column, QStringLiteral("caption")).toString();
     return caption.isEmpty() ? column : caption;
 }
 
