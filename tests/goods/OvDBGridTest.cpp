@@ -1,0 +1,209 @@
+#include "goods/OvDBGrid.h"
+#include "goods/OrnavikTab.h"
+#include "goods/OvPapki.h"
+#include "platform/SqlConnection.h"
+#include "tests/support/ShippedDatabase.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TGridColumn Column(const QString &field, int width = 64, const QString &title = {})
+{
+    TGridColumn column;
+    column.FieldName = field;
+    column.Width = width;
+    column.TitleCaption = title;
+    return column;
+}
+
+class OvDBGridTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FConnection.Open(CopyShippedDatabase("db/ov.mdb")));
+        ASSERT_TRUE(FConnection.Exec("ALTER TABLE tab1 ADD COLUMN FIELD5 DATETIME"));
+        ASSERT_TRUE(FConnection.Exec("INSERT INTO MyPropField (tabname, fieldname, caption, format, fieldcur) "
+                                     "VALUES ('tab1', 'FIELD5', 'Дата', 'dd.mm.yyyy', 0)"));
+        for (const QVariantList &row : { QVariantList { "Чай", 1234.5, "2026-12-20T09:30:00" },
+                                         QVariantList { "Кофе", 7, {} }, QVariantList { "Сахар", {}, {} } })
+            ASSERT_TRUE(FConnection.Exec("INSERT INTO tab1 (FIELD1, FIELD3, FIELD5) VALUES (?1, ?2, ?3)", row));
+        FTab.SetConnection(&FConnection);
+        FTab.SetTableName("tab1");
+        FTab.SetReady(true);
+        ASSERT_TRUE(FTab.SetFolderFilter({ -2 }));
+        FGrid.SetDataSet(&FTab);
+        FGrid.resize(900, 400);
+    }
+
+    int ColumnOf(const QString &field) const
+    {
+        for (int i = 0; i < FGrid.ColumnCount(); ++i) {
+            if (FGrid.Column(i).FieldName.compare(field, Qt::CaseInsensitive) == 0)
+                return i;
+        }
+        return -1;
+    }
+
+    QString Cell(int row, const QString &field, int role = Qt::DisplayRole) const
+    {
+        return FGrid.Model()->index(row, ColumnOf(field)).data(role).toString();
+    }
+
+    TSqlConnection FConnection;
+    TOrnavikTab FTab;
+    TOvDBGrid FGrid;
+};
+
+} // namespace
+
+TEST_F(OvDBGridTest, CellsShowTheFieldsFormats)
+{
+    // Without a layout the grid shows every field of the data set.
+    EXPECT_TRUE(FGrid.Model()->DefaultColumns());
+    EXPECT_EQ(FGrid.ColumnCount(), FTab.FieldCount());
+    const QString noBreak = QString(QChar(0x00A0));
+    EXPECT_EQ(Cell(0, "FIELD3"), "1" + noBreak + "234,50 р.");
+    EXPECT_EQ(Cell(0, "FIELD3", Qt::EditRole), "1234,50");
+    EXPECT_EQ(Cell(1, "FIELD3"), "7,00 р.");
+    EXPECT_EQ(Cell(2, "FIELD3"), "");
+    EXPECT_EQ(Cell(0, "FIELD5"), "20.12.2026");
+    EXPECT_EQ(Cell(0, "FIELD1"), "Чай");
+    EXPECT_EQ(FGrid.ColumnTitle(ColumnOf("FIELD1")), "Товар");
+    EXPECT_EQ(FGrid.Model()->index(0, ColumnOf("FIELD3")).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight,
+              Qt::AlignRight);
+
+    ASSERT_TRUE(FConnection.Exec("UPDATE MyPropField SET format='0.0' WHERE fieldname='FIELD3'"));
+    FTab.Requery();
+    EXPECT_EQ(Cell(0, "FIELD3"), "1234,5");
+}
+
+TEST_F(OvDBGridTest, TypedCellIsPostedAtOnce)
+{
+    FGrid.show();
+    const QModelIndex price = FGrid.Model()->index(1, ColumnOf("FIELD3"));
+    FGrid.setCurrentIndex(price);
+    EXPECT_EQ(FTab.RecNo(), 2);
+    FGrid.edit(price);
+    auto *editor = qobject_cast<QLineEdit *>(FGrid.indexWidget(price));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "7,00");
+    editor->setText("12,5");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FConnection.QueryValue("SELECT FIELD3 FROM tab1 WHERE FIELD1='Кофе'").toDouble(), 12.5);
+    EXPECT_EQ(FTab.State(), TDataSetState::Browse);
+    EXPECT_EQ(Cell(1, "FIELD3"), "12,50 р.");
+
+    // A value the field does not take is refused and the row stays as it was.
+    FGrid.edit(price);
+    editor = qobject_cast<QLineEdit *>(FGrid.indexWidget(price));
+    ASSERT_NE(editor, nullptr);
+    editor->setText("дорого");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FConnection.QueryValue("SELECT FIELD3 FROM tab1 WHERE FIELD1='Кофе'").toDouble(), 12.5);
+    EXPECT_EQ(FTab.State(), TDataSetState::Browse);
+
+    FGrid.SetReadOnly(true);
+    EXPECT_FALSE(FGrid.Model()->flags(price) & Qt::ItemIsEditable);
+}
+
+TEST_F(OvDBGridTest, RowsAndCurrentRowFollowTheDataSet)
+{
+    EXPECT_EQ(FGrid.Model()->rowCount(), 3);
+    FTab.SetRecNo(3);
+    EXPECT_EQ(FGrid.currentIndex().row(), 2);
+    FGrid.setCurrentIndex(FGrid.Model()->index(0, 1));
+    EXPECT_EQ(FTab.RecNo(), 1);
+
+    ASSERT_TRUE(FTab.Delete());
+    EXPECT_EQ(FGrid.Model()->rowCount(), 2);
+    EXPECT_EQ(Cell(0, "FIELD1"), "Кофе");
+    ASSERT_TRUE(FTab.Append());
+    ASSERT_TRUE(FTab.SetFieldValue("FIELD1", "Соль"));
+    ASSERT_TRUE(FTab.Post());
+    EXPECT_EQ(FGrid.Model()->rowCount(), 3);
+    EXPECT_EQ(Cell(2, "FIELD1"), "Соль");
+    EXPECT_EQ(FGrid.currentIndex().row(), 2);
+
+    FTab.Close();
+    EXPECT_EQ(FGrid.Model()->rowCount(), 0);
+}
+
+TEST_F(OvDBGridTest, ColumnDraggedByItsTitleMovesWithItsWidth)
+{
+    FGrid.SetColumns({ Column("NAME", 40), Column("FIELD1", 150), Column("FIELD3", 90) });
+    int moved = 0;
+    FGrid.OnColumnMoved = [&] { ++moved; };
+    FGrid.horizontalHeader()->moveSection(0, 2);
+    EXPECT_EQ(moved, 1);
+    QStringList order;
+    for (const TGridColumn &column : FGrid.Columns())
+        order << column.FieldName + ":" + QString::number(column.Width);
+    EXPECT_EQ(order, QStringList({ "FIELD1:150", "FIELD3:90", "NAME:40" }));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(FGrid.horizontalHeader()->visualIndex(i), i);
+        EXPECT_EQ(FGrid.columnWidth(i), FGrid.Column(i).Width);
+    }
+
+    int widthReports = 0;
+    FGrid.OnColWidthsChanged = [&](QObject *) { ++widthReports; };
+    FGrid.horizontalHeader()->resizeSection(1, 120);
+    EXPECT_EQ(FGrid.Column(1).Width, 120);
+    EXPECT_EQ(widthReports, 1);
+    // Widths stay when the rows are read again.
+    FTab.Requery();
+    EXPECT_EQ(FGrid.columnWidth(1), 120);
+}
+
+TEST_F(OvDBGridTest, DragCarriesTheCurrentRowsKey)
+{
+    FGrid.setObjectName("OvDBGrid");
+    FTab.SetRecNo(2);
+    std::unique_ptr<QMimeData> data(FGrid.Model()->mimeData({ FGrid.Model()->index(1, 0) }));
+    const std::optional<TElementDragObject> dragged = ElementDragObjectOf(data.get());
+    ASSERT_TRUE(dragged.has_value());
+    EXPECT_EQ(dragged->SourceName, "OvDBGrid");
+    EXPECT_EQ(dragged->Kind, "MOVETOVAR");
+    EXPECT_EQ(dragged->Key, FTab.FieldValue("i1").toLongLong());
+}
+
+TEST_F(OvDBGridTest, RecordForThePluginWalksAndPostsTheRows)
+{
+    FGrid.SetColumns({ Column("NAME"), Column("FIELD1"), Column("FIELD3", 64, "Цена за кг") });
+    const TDBGridRecord *grid = FGrid.GridRecord();
+    ASSERT_TRUE(IsDBGridRecord(grid));
+    EXPECT_EQ(grid->ColumnCount(grid->Context), 3);
+    EXPECT_STREQ(grid->ColumnCaption(grid->Context, 1), "Товар");
+    EXPECT_STREQ(grid->ColumnCaption(grid->Context, 2), "Цена за кг");
+    EXPECT_STREQ(grid->ColumnFieldName(grid->Context, 2), "FIELD3");
+    EXPECT_STREQ(grid->ColumnFieldName(grid->Context, 7), "");
+    EXPECT_EQ(grid->RecordCount(grid->Context), 3);
+
+    int posts = 0;
+    FTab.BeforePost = [&](TSqlDataSet &) { ++posts; };
+    grid->SetVisible(grid->Context, 0);
+    EXPECT_FALSE(FGrid.updatesEnabled());
+    QList<qint64> keys;
+    for (grid->First(grid->Context); !grid->Eof(grid->Context); grid->Next(grid->Context)) {
+        keys << grid->CurrentKey(grid->Context);
+        EXPECT_EQ(grid->EditPost(grid->Context), 1);
+    }
+    grid->SetVisible(grid->Context, 1);
+    EXPECT_TRUE(FGrid.updatesEnabled());
+    EXPECT_EQ(posts, 3);
+    ASSERT_EQ(keys.size(), 3);
+    EXPECT_EQ(grid->LocateKey(grid->Context, keys.at(1)), 1);
+    EXPECT_EQ(FTab.RecNo(), 2);
+    EXPECT_EQ(grid->LocateKey(grid->Context, 999999), 0);
+
+    FTab.SetReadOnly(true);
+    EXPECT_EQ(grid->EditPost(grid->Context), 0);
+}
