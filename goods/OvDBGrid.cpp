@@ -3,6 +3,7 @@
 #include "foundation/Currency.h"
 #include "goods/DisplayFormat.h"
 #include "goods/OvPapki.h"
+#include "goods/TTabs.h"
 #include "platform/SqlDataSet.h"
 
 #include <QApplication>
@@ -477,6 +478,12 @@ TOvDBGrid::TOvDBGrid(QWidget *parent)
 {
     FModel->SetFont(font());
     setModel(FModel);
+    FFormulas.GridColumns = [this] {
+        QList<TFormulaGridColumn> columns;
+        for (int i = 0; i < ColumnCount(); ++i)
+            columns.append({ Column(i).FieldName, ColumnTitle(i) });
+        return columns;
+    };
     setItemDelegate(new TGridCellDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -533,6 +540,27 @@ void TOvDBGrid::SetDataSet(TSqlDataSet *dataSet)
     FModel->SetDataSet(dataSet);
     if (dataSet)
         connect(dataSet, &TSqlDataSet::CurrentChanged, this, &TOvDBGrid::FollowDataSetRow);
+    HookDataSet();
+}
+
+void TOvDBGrid::HookDataSet()
+{
+    FFormulas.Hook(qobject_cast<TMyTab *>(DataSet()));
+}
+
+void TOvDBGrid::RecalcAllRows(const TRecalcProgress &progress)
+{
+    if (!HasDataSet())
+        return;
+    BeginWalk();
+    ::RecalcAllRows(*DataSet(), progress);
+    EndWalk();
+}
+
+void TOvDBGrid::RecalcFormulas()
+{
+    if (!TableName().isEmpty())
+        RecalcAllRows();
 }
 
 TSqlDataSet *TOvDBGrid::DataSet() const

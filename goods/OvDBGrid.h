@@ -7,6 +7,7 @@
 #pragma once
 
 #include "foundation/ModuleExports.h"
+#include "goods/RowFormulas.h"
 
 #include <QAbstractTableModel>
 #include <QByteArray>
@@ -162,10 +163,20 @@ public:
     bool HasDataSet() const;
 
     // The goods table; formulas run only while it is set.
-    QString TableName() const { return FTableName; }
-    void SetTableName(const QString &name) { FTableName = name; }
-    QString MyFormuli() const { return FMyFormuli; }
-    void SetMyFormuli(const QString &formulas) { FMyFormuli = formulas; }
+    QString TableName() const { return FFormulas.TableName(); }
+    void SetTableName(const QString &name) { FFormulas.SetTableName(name); }
+    QString MyFormuli() const { return FFormulas.Formulas(); }
+    void SetMyFormuli(const QString &formulas) { FFormulas.SetFormulas(formulas); }
+    // Hooks the goods data set's post once, so that every posted row first gets its
+    // formulas over the grid's columns; setting the data set hooks it too.
+    void HookDataSet();
+    // The formula columns of the current row, which is being edited.
+    void ApplyRowFormulas(const QString &formulas) { FFormulas.ApplyRowFormulas(formulas); }
+    void CalcRowWith(const QString &formulas) { FFormulas.CalcRowWith(formulas); }
+    void CalcRow() { FFormulas.CalcRow(); }
+    // Posts every row once so that its formulas run; the grid does not repaint meanwhile.
+    void RecalcAllRows(const TRecalcProgress &progress = {});
+    void RecalcFormulas();
 
     // Options of the goods grid that callers switch.
     void SetReadOnly(bool readOnly);
@@ -252,8 +263,7 @@ private:
     void FillGridRecord();
 
     TGoodsGridModel *FModel;
-    QString FTableName;
-    QString FMyFormuli;
+    TRowFormulas FFormulas;
     bool FReadOnly = false;
     int FApplyingColumns = 0;
     int FWalking = 0;

@@ -4,6 +4,7 @@
 #include "foundation/LibPasswords.h"
 #include "foundation/LibTextiStrok.h"
 #include "foundation/OvOldTune.h"
+#include "goods/GoodsSql.h"
 #include "platform/SqlConnection.h"
 
 #include <QApplication>
@@ -45,37 +46,6 @@ int SettingOfColor(const QColor &color)
 {
     return color.red() | (color.green() << 8) | (color.blue() << 16);
 }
-
-// A savepoint of the frame's own around statements that stand or fall together; it
-// lies inside whatever level is open and is no undo step of its own.
-class TAllOrNothing
-{
-public:
-    explicit TAllOrNothing(TSqlConnection *connection)
-        : FConnection(connection)
-        , FOpen(connection->Exec(QStringLiteral("SAVEPOINT ovpapki_change")))
-    {
-    }
-    ~TAllOrNothing()
-    {
-        if (FOpen)
-            Finish(false);
-    }
-    bool IsOpen() const { return FOpen; }
-    bool Finish(bool keep)
-    {
-        FOpen = false;
-        if (keep && FConnection->Exec(QStringLiteral("RELEASE ovpapki_change")))
-            return true;
-        FConnection->Exec(QStringLiteral("ROLLBACK TO ovpapki_change"));
-        FConnection->Exec(QStringLiteral("RELEASE ovpapki_change"));
-        return false;
-    }
-
-private:
-    TSqlConnection *FConnection;
-    bool FOpen;
-};
 
 } // namespace
 
@@ -778,7 +748,7 @@ bool TOvPapkiA::BeginDeleteLevel()
 {
     if (!FUsTransaction || FConnection->InTransaction())
         return true;
-    return FConnection->BeginLevel() > 0;
+    return BeginWorkLevel(FConnection) > 0;
 }
 
 bool TOvPapkiA::DeleteFolderRows(int key)
@@ -790,8 +760,8 @@ bool TOvPapkiA::DeleteFolderRows(int key)
     const QList<int> keys = FolderWithSubfolders(key);
     const QString goods = FConnection->TableName(FGoodsTableName);
     const QString goodsFolder = goods.isEmpty() ? QString() : FConnection->ColumnName(goods, QStringLiteral("i2"));
-    TAllOrNothing change(FConnection);
-    if (!change.IsOpen())
+    TAtomicChange change(FConnection);
+    if (!change.Begin())
         return false;
     TSqlStatement release;
     if (!goodsFolder.isEmpty())
@@ -815,7 +785,7 @@ bool TOvPapkiA::DeleteFolderRows(int key)
             return false;
         deleted = deleted || (folder == key && FConnection->Changes() > 0);
     }
-    return deleted && change.Finish(true);
+    return deleted && change.Commit();
 }
 
 bool TOvPapkiA::DeleteFolder(QTreeWidgetItem *node)

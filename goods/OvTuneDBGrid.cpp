@@ -1,21 +1,22 @@
 #include "goods/OvTuneDBGrid.h"
 
+#include "foundation/ClipboardText.h"
 #include "foundation/CrFndEd.h"
 #include "foundation/LibTextiStrok.h"
 #include "goods/CrCalcST.h"
 #include "goods/CrVvodDati.h"
+#include "goods/GoodsSql.h"
+#include "goods/RowOperations.h"
 #include "goods/WindowPlacement.h"
 #include "platform/AtomicFile.h"
 #include "platform/SqlConnection.h"
 
-#include <QClipboard>
 #include <QColorDialog>
 #include <QCursor>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -40,13 +41,6 @@ bool IsHiddenGridField(const QString &fieldName)
 }
 
 namespace {
-
-QString RemoveLineBreaks(QString text)
-{
-    text.remove(u'\r');
-    text.remove(u'\n');
-    return text;
-}
 
 const QString CrLf = QStringLiteral("\r\n");
 
@@ -387,13 +381,7 @@ void TTuneDBGrid::GridMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers 
 
 bool TTuneDBGrid::OpenLevel()
 {
-    TSqlConnection *connection = FDBGrid->DataSet()->Connection();
-    if (!connection)
-        return false;
-    if (connection->BeginLevel() > 0)
-        return true;
-    // Refused at the cap: when the user saved at the question, start on a fresh level.
-    return connection->Level() == 0 && connection->BeginLevel() > 0;
+    return BeginWorkLevel(FDBGrid->DataSet()->Connection()) > 0;
 }
 
 QList<int> TTuneDBGrid::CopiedColumns(bool withName, bool withData) const
@@ -415,7 +403,7 @@ QString TTuneDBGrid::RowLine(int recNo, const QList<int> &fields) const
 {
     QStringList values;
     for (const int field : fields)
-        values.append(RemoveLineBreaks(FDBGrid->DataSet()->RowText(recNo, field)));
+        values.append(CleanCellText(FDBGrid->DataSet()->RowText(recNo, field)));
     return values.join(u'\t');
 }
 
@@ -446,8 +434,7 @@ bool TTuneDBGrid::CopySelectedRows(bool withName, bool withData)
     QStringList lines;
     for (const int recNo : FDBGrid->SelectedRecNos())
         lines.append(RowLine(recNo, fields));
-    QGuiApplication::clipboard()->setText(lines.join(CrLf));
-    return true;
+    return SetClipboardText(lines.join(CrLf));
 }
 
 QString TTuneDBGrid::SelectedRowsAsText(bool withName, bool withData, bool captionsLine, bool namesLine)
@@ -467,7 +454,7 @@ QString TTuneDBGrid::SelectedRowsAsText(bool withName, bool withData, bool capti
         QStringList captions;
         for (const int field : fields) {
             const TSqlField &info = dataSet->Field(field);
-            captions.append(RemoveLineBreaks(info.DisplayLabel.isEmpty() ? info.FieldName : info.DisplayLabel));
+            captions.append(CleanCellText(info.DisplayLabel.isEmpty() ? info.FieldName : info.DisplayLabel));
         }
         lines.append(captions.join(u'\t'));
     }
@@ -547,9 +534,8 @@ bool TTuneDBGrid::CopySelectedColumn()
         return false;
     QStringList lines;
     for (const int recNo : FDBGrid->SelectedRecNos())
-        lines.append(RemoveLineBreaks(FDBGrid->DataSet()->RowText(recNo, field)));
-    QGuiApplication::clipboard()->setText(lines.join(CrLf));
-    return true;
+        lines.append(CleanCellText(FDBGrid->DataSet()->RowText(recNo, field)));
+    return SetClipboardText(lines.join(CrLf));
 }
 
 bool TTuneDBGrid::DeleteSelectedRows()
@@ -579,6 +565,42 @@ bool TTuneDBGrid::DeleteSelectedRows()
     if (position > 0)
         dataSet->SetRecNo(position);
     FDBGrid->EndWalk();
+    return ok;
+}
+
+bool TTuneDBGrid::UpdateSelectedByKey(const QString &column, const QString &value, bool openLevel)
+{
+    if (!HasDataSet() || CheckReadOnly() || CheckSelection())
+        return false;
+    TMyTab *tab = Tab();
+    const int key = tab ? tab->FieldIndex(QStringLiteral("i1")) : -1;
+    if (key < 0 || (openLevel && !OpenLevel()))
+        return false;
+    // By key, without moving: the caller reads the rows again once.
+    for (const int recNo : FDBGrid->SelectedRecNos()) {
+        if (!tab->SetValueByKeyNoRequery(column, tab->RowValue(recNo, key).toLongLong(), false, value))
+            return false;
+    }
+    return true;
+}
+
+bool TTuneDBGrid::PasteBlock(int folderKey)
+{
+    TMyTab *tab = Tab();
+    // Pasting writes rows, so a read-only table refuses it like any other change.
+    if (!tab || CheckReadOnly())
+        return false;
+    QStringList columns;
+    for (int i = std::max(FDBGrid->SelectedColumn(), 0); i < FDBGrid->ColumnCount(); ++i) {
+        const int field = FDBGrid->FieldOfColumn(i);
+        if (field >= 0)
+            columns.append(tab->Field(field).FieldName);
+    }
+    const int recNo = tab->RecNo();
+    const bool ok = PasteBlockSql(tab->Connection(), RowsOfDataSet(*tab), folderKey, recNo, columns);
+    tab->Close();
+    if (tab->Open() && !tab->SetRecNo(std::max(recNo, 1)))
+        tab->First();
     return ok;
 }
 

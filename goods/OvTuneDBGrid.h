@@ -89,7 +89,13 @@ public:
     bool SetSelectedValue(const QString &column, const QString &value, bool openLevel);
     // The value where the cell holds something else, else empty.
     bool InvertSelectedValue(const QString &column, const QString &value, bool openLevel);
+    // The column of every selected row by its key (empty: NULL); the rows are not read
+    // again, the caller does that once.
+    bool UpdateSelectedByKey(const QString &column, const QString &value, bool openLevel);
     bool CopySelectedColumn();
+    // Pastes the clipboard's block from the current row and the selected column on,
+    // into the folder, and reads the rows again at the same row.
+    bool PasteBlock(int folderKey);
     // One undo step; the cursor stays where the first deleted row was, or on the last row.
     bool DeleteSelectedRows();
     void SelectAllRows();

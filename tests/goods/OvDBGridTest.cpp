@@ -115,6 +115,31 @@ TEST_F(OvDBGridTest, TypedCellIsPostedAtOnce)
     EXPECT_FALSE(FGrid.Model()->flags(price) & Qt::ItemIsEditable);
 }
 
+TEST_F(OvDBGridTest, PostedRowGetsItsFormulasOverTheGridsColumns)
+{
+    FGrid.SetColumns({ Column("NAME"), Column("FIELD1"), Column("FIELD3"), Column("FIELD4", 64, "Итог") });
+    FGrid.SetTableName("tab1");
+    FGrid.SetMyFormuli("<Страна> := <Цена> * 2;");
+    FGrid.HookDataSet();
+    FGrid.HookDataSet();
+    // Formulas use the grid's titles; the target is the catalogue's caption.
+    ASSERT_TRUE(FConnection.Exec("UPDATE tab1 SET name='abc' WHERE FIELD1='Кофе'"));
+    FTab.Requery();
+    ASSERT_TRUE(FGrid.Model()->setData(FGrid.Model()->index(1, 2), "3,5"));
+    EXPECT_EQ(FConnection.QueryValue("SELECT FIELD4 || ' ' || name FROM tab1 WHERE FIELD1='Кофе'").toString(),
+              "7,00 +");
+
+    FGrid.SetTableName("");
+    ASSERT_TRUE(FGrid.Model()->setData(FGrid.Model()->index(1, 2), "4"));
+    EXPECT_EQ(FConnection.QueryValue("SELECT FIELD4 FROM tab1 WHERE FIELD1='Кофе'").toString(), "7,00");
+
+    FGrid.SetTableName("tab1");
+    FGrid.RecalcFormulas();
+    EXPECT_EQ(FConnection.QueryValue("SELECT group_concat(ifnull(FIELD4, '-'), ' ') FROM tab1").toString(),
+              "2469,00 8,00 -");
+    EXPECT_TRUE(FGrid.updatesEnabled());
+}
+
 TEST_F(OvDBGridTest, RowsAndCurrentRowFollowTheDataSet)
 {
     EXPECT_EQ(FGrid.Model()->rowCount(), 3);

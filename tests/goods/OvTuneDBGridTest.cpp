@@ -1,13 +1,12 @@
 #include "goods/OvTuneDBGrid.h"
 #include "goods/OrnavikTab.h"
 #include "platform/SqlConnection.h"
+#include "tests/support/ScriptedClipboard.h"
 #include "tests/support/ShippedDatabase.h"
 #include "tests/support/TestHome.h"
 
-#include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QTest>
@@ -75,6 +74,7 @@ protected:
         file.write(bytes);
     }
 
+    TScriptedClipboard FClipboard;
     TSqlConnection FConnection;
     TOrnavikTab FTab;
     TOvDBGrid FGrid;
@@ -364,12 +364,12 @@ TEST_F(OvTuneDBGridTest, SelectedRowsAreWalkedInTheDataSetsOrder)
     for (const int recNo : { 5, 2, 9 })
         FGrid.SetRowSelected(recNo, true);
     ASSERT_TRUE(FKeeper.CopySelectedRows(false, false));
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "A-9\trow 2\r\nA-6\trow 5\r\nA-2\trow 9");
+    EXPECT_EQ(FClipboard.Held, "A-9\trow 2\r\nA-6\trow 5\r\nA-2\trow 9");
     EXPECT_EQ(FKeeper.SelectedRowsAsText(true, false, true, true),
               "name\tFIELD2\tFIELD1\r\nname\tАртикул\tТовар\r\n\tA-9\trow 2\r\n\tA-6\trow 5\r\n+\tA-2\trow 9");
     FGrid.SetSelectedColumn(2);
     ASSERT_TRUE(FKeeper.CopySelectedColumn());
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "row 2\r\nrow 5\r\nrow 9");
+    EXPECT_EQ(FClipboard.Held, "row 2\r\nrow 5\r\nrow 9");
     EXPECT_EQ(FTab.RecNo(), 4);
 
     // Inverting: a count becomes a mark, a mark goes, an empty cell gets one.
@@ -450,4 +450,38 @@ TEST_F(OvTuneDBGridTest, DroppedColumnShowsAsDeletedUntilTheColumnsAreRefreshed)
     EXPECT_EQ(FGrid.ColumnTitle(detached), "=УДАЛЕН=");
     FKeeper.RefreshColumns(true);
     EXPECT_EQ(Fields(), QStringList({ "name", "FIELD1", "FIELD3", "FIELD4" }));
+}
+
+TEST_F(OvTuneDBGridTest, BlockIsPastedFromTheSelectedColumnIntoTheFolder)
+{
+    FGrid.SetColumns({ Column("NAME"), Column("FIELD1"), Column("FIELD2"), Column("FIELD3"), Column("FIELD4") });
+    FTab.SetRecNo(9);
+    FGrid.SetSelectedColumn(2);
+    FClipboard.Held = "B-1\t10,5\tРоссия\r\nB-2\t11\tКитай\r\nB-3";
+    ASSERT_TRUE(FKeeper.PasteBlock(-2));
+    EXPECT_EQ(FTab.RecNo(), 9);
+    EXPECT_EQ(FTab.RecordCount(), 11);
+    QStringList rows;
+    for (int recNo = 9; recNo <= 11; ++recNo) {
+        QStringList cells;
+        for (const char *field : { "FIELD1", "FIELD2", "FIELD3", "FIELD4" })
+            cells << FTab.RowText(recNo, FTab.FieldIndex(field));
+        rows << cells.join("|");
+    }
+    EXPECT_EQ(rows, QStringList({ "row 9|B-1|10,5|Россия", "row 10|B-2|11|Китай", "|B-3||" }));
+    EXPECT_EQ(FConnection.Level(), 1);
+}
+
+TEST_F(OvTuneDBGridTest, SelectedRowsMoveToAFolderByKey)
+{
+    FKeeper.LoadLayout(FLayout);
+    for (const int recNo : { 1, 4 })
+        FGrid.SetRowSelected(recNo, true);
+    ASSERT_TRUE(FKeeper.UpdateSelectedByKey("i2", "7", true));
+    EXPECT_EQ(FConnection.Level(), 1);
+    EXPECT_EQ(Stored("SELECT group_concat(FIELD1, ',') FROM tab1 WHERE i2=7").toString(), "row 1,row 4");
+    // The data set is not read again until the caller does so.
+    EXPECT_EQ(FTab.RecordCount(), 10);
+    ASSERT_TRUE(FKeeper.UpdateSelectedByKey("i2", "", false));
+    EXPECT_EQ(Stored("SELECT count(*) FROM tab1 WHERE i2 IS NULL").toInt(), 10);
 }
