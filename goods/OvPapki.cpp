@@ -678,7 +678,9 @@ void TOvPapkiA::AddFolder()
         node = AddNode(under, TxtNewFolder(), key.toInt());
     }
     under->setExpanded(true);
-    TreeViewPapki->setCurrentItem(node);
+    TreeViewPapki->setCurrentItem(node, 0, QItemSelectionModel::NoUpdate);
+    SelectOnly({ node });
+    Report();
     TreeViewPapki->editItem(node);
 }
 

@@ -168,7 +168,7 @@ public:
     TDragDropElement onDragDropElement;
     TDragDropPapki onDragDropPapki;
 
-protected:
+    // The size from the settings, so that the window's layout gives the tree its width.
     QSize sizeHint() const override;
 
 private:

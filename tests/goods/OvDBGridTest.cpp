@@ -2,6 +2,7 @@
 #include "goods/OrnavikTab.h"
 #include "goods/OvPapki.h"
 #include "platform/SqlConnection.h"
+#include "tests/support/QStringPrinter.h"
 #include "tests/support/ShippedDatabase.h"
 
 #include <QHeaderView>

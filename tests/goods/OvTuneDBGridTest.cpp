@@ -1,6 +1,7 @@
 #include "goods/OvTuneDBGrid.h"
 #include "goods/OrnavikTab.h"
 #include "platform/SqlConnection.h"
+#include "tests/support/QStringPrinter.h"
 #include "tests/support/ScriptedClipboard.h"
 #include "tests/support/ShippedDatabase.h"
 #include "tests/support/TestHome.h"
