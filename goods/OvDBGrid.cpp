@@ -29,12 +29,14 @@ bool IsNumberKind(TFieldKind kind)
     return kind == TFieldKind::Integer || kind == TFieldKind::Currency || kind == TFieldKind::Float;
 }
 
-// Characters a field shows by default, as the field's display width.
+// Characters a field shows by default, as the field's display width. A long text column
+// starts no wider than a short line, so that it does not push the others out of sight.
 int DisplayWidthOfField(const TSqlField &field)
 {
+    constexpr int widestText = 32;
     switch (field.Kind) {
     case TFieldKind::WideString:
-        return field.Size > 0 ? field.Size : 20;
+        return field.Size > 0 ? std::min(field.Size, widestText) : 20;
     case TFieldKind::DateTime:
         return 18;
     case TFieldKind::Boolean:
@@ -425,11 +427,17 @@ QRect TGridCellDelegate::ButtonRect(const QRect &cell)
 
 void TGridCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    QStyledItemDelegate::paint(painter, option, index);
-    if (index != FGrid->currentIndex() || !FGrid->ShowsEditButton(index.column()))
+    if (index != FGrid->currentIndex() || !FGrid->ShowsEditButton(index.column())) {
+        QStyledItemDelegate::paint(painter, option, index);
         return;
+    }
+    // The text keeps clear of the button.
+    QStyleOptionViewItem text = option;
     QStyleOptionButton button;
     button.rect = ButtonRect(option.rect);
+    text.rect.setRight(button.rect.left() - 1);
+    painter->fillRect(button.rect, option.palette.brush(QPalette::Base));
+    QStyledItemDelegate::paint(painter, text, index);
     button.text = QStringLiteral("...");
     button.state = QStyle::State_Enabled | QStyle::State_Raised;
     button.palette = option.palette;

@@ -1,11 +1,15 @@
 #include "goods/OvDBGrid.h"
 #include "goods/OrnavikTab.h"
 #include "goods/OvPapki.h"
+#include "goods/OvTuneDBGrid.h"
 #include "platform/SqlConnection.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/ShippedDatabase.h"
+#include "tests/support/TestHome.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QTreeWidget>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
@@ -232,4 +236,119 @@ TEST_F(OvDBGridTest, RecordForThePluginWalksAndPostsTheRows)
 
     FTab.SetReadOnly(true);
     EXPECT_EQ(grid->EditPost(grid->Context), 0);
+}
+
+// The grid beside the folders tree, wired as the main window wires them, over a few
+// thousand rows: what a user does in a working day. With ORNAVIK_SCREENSHOTS set to a
+// folder, each step leaves a picture there.
+TEST(GoodsWindow, ClickSortEditAndDragAsAUserDoes)
+{
+    TSqlConnection connection;
+    ASSERT_TRUE(connection.Open(CopyShippedDatabase("db/window.mdb")));
+    ASSERT_TRUE(connection.ExecScript("INSERT INTO TablePapki (i1, i2, name, caption) VALUES "
+                                      "(1, NULL, 'Чай', 'Чай'), (2, NULL, 'Кофе', 'Кофе'), "
+                                      "(3, 1, 'Зелёный', 'Зелёный'), (4, 1, 'Чёрный', 'Чёрный')"));
+    ASSERT_TRUE(connection.ExecScript("BEGIN"));
+    for (int i = 1; i <= 3000; ++i)
+        ASSERT_TRUE(connection.Exec("INSERT INTO tab1 (i2, name, FIELD1, FIELD2, FIELD3, FIELD4) "
+                                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+                                    { i % 4 == 0 ? QVariant() : QVariant(i % 4), i % 7 == 0 ? QVariant("+") : QVariant(),
+                                      QString("Товар № %1").arg(i), QString("%1").arg(i * 37 % 10000, 6, 10, QChar('0')),
+                                      (i % 250) * 1.25 + 0.5, i % 3 ? "Россия" : "Китай" }));
+    ASSERT_TRUE(connection.ExecScript("COMMIT"));
+
+    QWidget window;
+    window.resize(1100, 600);
+    auto *layout = new QHBoxLayout(&window);
+    auto *tree = new TOvPapkiA(&window);
+    auto *grid = new TOvDBGrid(&window);
+    grid->setObjectName("OvDBGrid");
+    layout->addWidget(tree);
+    layout->addWidget(grid, 1);
+    TOrnavikTab tab;
+    TOvTuneDBGrid keeper;
+    tab.SetConnection(&connection);
+    tab.SetTableName("tab1");
+    grid->SetTableName("tab1");
+    grid->SetMyFormuli("<Страна> := <Цена> * 2;");
+    grid->SetDataSet(&tab);
+    keeper.SetDBGrid(grid);
+    tab.SetReady(true);
+    tree->SetConnection(&connection);
+    tree->onChangePapki = [&](QObject *, const QList<int> &keys) {
+        if (tab.SetFolderFilter(keys))
+            keeper.AdjustRowHeight();
+    };
+    tree->onDragDropElement = [&](QObject *, int key, const TElementDragObject &dragged) {
+        const QString folder = key == -2 ? QString() : QString::number(key);
+        if (grid->SelectedCount() >= 2) {
+            keeper.UpdateSelectedByKey("i2", folder, true);
+            tab.Requery();
+        } else {
+            tab.SetValueByKey("i2", dragged.Key, true, folder);
+        }
+    };
+    // As the main window connects once it is shown, so that the grid has its width.
+    window.show();
+    QCoreApplication::processEvents();
+    tree->Reload();
+    keeper.LoadLayout(TestHomePath("gr1.dat"));
+    keeper.AdjustRowHeight();
+
+    const QString shots = qEnvironmentVariable("ORNAVIK_SCREENSHOTS");
+    auto shoot = [&](const char *name) {
+        QCoreApplication::processEvents();
+        if (!shots.isEmpty())
+            window.grab().save(shots + "/" + name + ".png");
+    };
+    shoot("1-outside-folders");
+    EXPECT_EQ(grid->Model()->rowCount(), 750);
+
+    QTreeWidget *folders = tree->TreeViewPapki;
+    QTest::mouseClick(folders->viewport(), Qt::LeftButton, {}, folders->visualItemRect(tree->NodeOfKey(1)).center());
+    EXPECT_EQ(tab.FolderWhere(), "where (i2=1)");
+    EXPECT_EQ(grid->Model()->rowCount(), 750);
+    shoot("2-folder");
+
+    QHeaderView *titles = grid->horizontalHeader();
+    int price = -1;
+    for (int i = 0; i < grid->ColumnCount(); ++i) {
+        if (grid->Column(i).FieldName == "FIELD3")
+            price = i;
+    }
+    ASSERT_GE(price, 0);
+    const QPoint priceTitle(titles->sectionViewportPosition(price) + 20, titles->height() / 2);
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, priceTitle);
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, priceTitle);
+    EXPECT_TRUE(tab.SortDesc());
+    EXPECT_GE(tab.RowValue(1, tab.FieldIndex("FIELD3")).toDouble(), tab.RowValue(2, tab.FieldIndex("FIELD3")).toDouble());
+    shoot("3-sorted-by-price-down");
+
+    const QModelIndex cell = grid->Model()->index(2, price);
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    editor->setText("99,9");
+    shoot("4-editing");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    const QString key = tab.RowText(3, tab.FieldIndex("i1"));
+    EXPECT_EQ(connection.QueryValue("SELECT FIELD4 FROM tab1 WHERE i1=" + key).toString(), "199,80");
+    shoot("5-posted-with-formula");
+
+    for (const int row : { 4, 6, 8 })
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          grid->visualRect(grid->Model()->index(row, price)).center());
+    EXPECT_EQ(grid->SelectedRecNos(), QList<int>({ 3, 5, 7, 9 }));
+    std::unique_ptr<QMimeData> dragged(grid->Model()->mimeData(grid->selectionModel()->selectedIndexes()));
+    const QPoint coffee = folders->visualItemRect(tree->NodeOfKey(2)).center();
+    QDragEnterEvent enter(coffee, Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(folders->viewport(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(coffee, Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(folders->viewport(), &drop);
+    EXPECT_EQ(grid->Model()->rowCount(), 746);
+    EXPECT_EQ(connection.QueryValue("SELECT i2 FROM tab1 WHERE i1=" + key).toInt(), 2);
+    shoot("6-four-rows-dropped-on-coffee");
 }

@@ -125,6 +125,7 @@ TEST_F(OvTuneDBGridTest, LayoutIsCompletedFromWhatTheFileHolds)
 
 TEST_F(OvTuneDBGridTest, FirstLayoutIsNoWiderThanHalfTheGridAndGivesButtonsByKind)
 {
+    FGrid.resize(300, 500);
     FKeeper.LoadLayout(FLayout);
     for (const TGridColumn &column : FGrid.Columns())
         EXPECT_LE(column.Width, FGrid.width() / 2) << column.FieldName.toStdString();
