@@ -30,10 +30,13 @@ bool IsNumberKind(TFieldKind kind)
 }
 
 // Characters a field shows by default, as the field's display width. A long text column
-// starts no wider than a short line, so that it does not push the others out of sight.
+// starts no wider than a short line, so that it does not push the others out of sight;
+// the mark column holds "+" or a tag count.
 int DisplayWidthOfField(const TSqlField &field)
 {
-    constexpr int widestText = 32;
+    constexpr int widestText = 24;
+    if (field.FieldName.compare(u"NAME", Qt::CaseInsensitive) == 0)
+        return 4;
     switch (field.Kind) {
     case TFieldKind::WideString:
         return field.Size > 0 ? std::min(field.Size, widestText) : 20;

@@ -137,9 +137,13 @@ protected:
 
     void mousePressEvent(QMouseEvent *event) override
     {
+        // A right click only tells the extra commands which node it hit; the folder
+        // shown stays as it is.
         if (event->button() == Qt::RightButton) {
             QTreeWidgetItem *node = itemAt(event->position().toPoint());
             FFrame->FRPapka = node ? TOvPapkiA::KeyOf(node) : -1;
+            event->accept();
+            return;
         }
         QTreeWidget::mousePressEvent(event);
     }

@@ -9,10 +9,11 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QTreeWidget>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -250,11 +251,12 @@ TEST(GoodsWindow, ClickSortEditAndDragAsAUserDoes)
                                       "(3, 1, 'Зелёный', 'Зелёный'), (4, 1, 'Чёрный', 'Чёрный')"));
     ASSERT_TRUE(connection.ExecScript("BEGIN"));
     for (int i = 1; i <= 3000; ++i)
-        ASSERT_TRUE(connection.Exec("INSERT INTO tab1 (i2, name, FIELD1, FIELD2, FIELD3, FIELD4) "
-                                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
-                                    { i % 4 == 0 ? QVariant() : QVariant(i % 4), i % 7 == 0 ? QVariant("+") : QVariant(),
-                                      QString("Товар № %1").arg(i), QString("%1").arg(i * 37 % 10000, 6, 10, QChar('0')),
-                                      (i % 250) * 1.25 + 0.5, i % 3 ? "Россия" : "Китай" }));
+        ASSERT_TRUE(
+            connection.Exec("INSERT INTO tab1 (i2, name, FIELD1, FIELD2, FIELD3, FIELD4) "
+                            "VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+                            { i % 4 == 0 ? QVariant() : QVariant(i % 4), i % 7 == 0 ? QVariant("+") : QVariant(),
+                              QString("Товар № %1").arg(i), QString("%1").arg(i * 37 % 10000, 6, 10, QChar('0')),
+                              (i % 250) * 1.25 + 0.5, i % 3 ? "Россия" : "Китай" }));
     ASSERT_TRUE(connection.ExecScript("COMMIT"));
 
     QWidget window;
@@ -321,7 +323,8 @@ TEST(GoodsWindow, ClickSortEditAndDragAsAUserDoes)
     QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, priceTitle);
     QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, priceTitle);
     EXPECT_TRUE(tab.SortDesc());
-    EXPECT_GE(tab.RowValue(1, tab.FieldIndex("FIELD3")).toDouble(), tab.RowValue(2, tab.FieldIndex("FIELD3")).toDouble());
+    EXPECT_GE(tab.RowValue(1, tab.FieldIndex("FIELD3")).toDouble(),
+              tab.RowValue(2, tab.FieldIndex("FIELD3")).toDouble());
     shoot("3-sorted-by-price-down");
 
     const QModelIndex cell = grid->Model()->index(2, price);
@@ -351,4 +354,14 @@ TEST(GoodsWindow, ClickSortEditAndDragAsAUserDoes)
     EXPECT_EQ(grid->Model()->rowCount(), 746);
     EXPECT_EQ(connection.QueryValue("SELECT i2 FROM tab1 WHERE i1=" + key).toInt(), 2);
     shoot("6-four-rows-dropped-on-coffee");
+
+    QMenu extra;
+    extra.addAction("Копировать строки папки");
+    tree->SetPopupMenu(&extra);
+    tree->PopupMenuPapki->popup(folders->viewport()->mapToGlobal(coffee));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tree->NDelPapku->isEnabled());
+    if (!shots.isEmpty())
+        tree->PopupMenuPapki->grab().save(shots + "/7-folder-menu.png");
+    tree->PopupMenuPapki->close();
 }

@@ -118,6 +118,14 @@ TEST_F(OvPapkiTest, TreeHoldsTheTopNodesAndOneLevelBelowWhatIsOpen)
     Click(-2, Qt::ControlModifier);
     EXPECT_EQ(FReported, QList<QList<int>>({ { -2, -1 }, { 3 }, { 3, 5 }, { -2 } }));
 
+    // A right click tells which node it hit, without selecting it.
+    QTreeWidget *tree = FTree->TreeViewPapki;
+    QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, tree->visualItemRect(Node(2)).center());
+    EXPECT_EQ(FTree->RPapka(), 2);
+    QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, QPoint(5, tree->viewport()->height() - 5));
+    EXPECT_EQ(FTree->RPapka(), -1);
+    EXPECT_EQ(FTree->SelectedKeys(), QList<int>({ -2 }));
+
     TOvPapkiA empty;
     empty.SetTableName("no such table");
     empty.SetConnection(&FConnection);

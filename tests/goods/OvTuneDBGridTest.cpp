@@ -1,6 +1,7 @@
 #include "goods/OvTuneDBGrid.h"
 #include "goods/OrnavikTab.h"
 #include "platform/SqlConnection.h"
+#include "tests/support/ModalDialog.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/ScriptedClipboard.h"
 #include "tests/support/ShippedDatabase.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontDialog>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QTest>
@@ -486,4 +488,32 @@ TEST_F(OvTuneDBGridTest, SelectedRowsMoveToAFolderByKey)
     EXPECT_EQ(FTab.RecordCount(), 10);
     ASSERT_TRUE(FKeeper.UpdateSelectedByKey("i2", "", false));
     EXPECT_EQ(Stored("SELECT count(*) FROM tab1 WHERE i2 IS NULL").toInt(), 10);
+}
+
+TEST_F(OvTuneDBGridTest, SelectedColumnTakesAFontAndAWidthLimit)
+{
+    FGrid.SetColumns({ Column("NAME", 40), Column("FIELD1", 300) });
+    FGrid.SetSelectedColumn(1);
+    LimitColumnWidth(&FGrid, 120);
+    EXPECT_EQ(FGrid.Column(1).Width, 120);
+    EXPECT_EQ(FGrid.columnWidth(1), 120);
+    LimitColumnWidth(&FGrid, 200);
+    EXPECT_EQ(FGrid.Column(1).Width, 120);
+
+    QFont big = FGrid.font();
+    big.setPointSize(big.pointSize() * 3);
+    OnNextModalDialog([&](QDialog *dialog) {
+        static_cast<QFontDialog *>(dialog)->setCurrentFont(big);
+        dialog->accept();
+    });
+    PickColumnFont(&FGrid, &FKeeper);
+    ASSERT_TRUE(FGrid.Column(1).Font.has_value());
+    EXPECT_EQ(FGrid.Column(1).Font->pointSize(), big.pointSize());
+    const int height = QFontMetrics(*FGrid.Column(1).Font).size(Qt::TextSingleLine, "Wp").height();
+    EXPECT_EQ(FGrid.DefaultRowHeight(), height + height * 20 / 100);
+    EXPECT_FALSE(FGrid.Column(0).Font.has_value());
+
+    OnNextModalDialog([](QDialog *dialog) { dialog->reject(); });
+    PickTitleFont(&FGrid);
+    EXPECT_FALSE(FGrid.Column(1).TitleFont.has_value());
 }
