@@ -13,14 +13,20 @@
 #include "foundation/OvOldTune.h"
 #include "foundation/OvPodskazki.h"
 #include "goods/OrnavikTab.h"
+#include "goods/OvDBGrid.h"
+#include "goods/OvPapki.h"
 #include "goods/OvTuneConnection.h"
+#include "goods/OvTuneDBGrid.h"
 #include "goods/OvTuneForm.h"
 #include "goods/VirorFileExt.h"
 #include "mainwin/ASpeedButton.h"
 #include "mainwin/Constants.h"
 #include "mainwin/ControlBar.h"
+#include "mainwin/HostMassProc.h"
+#include "mainwin/OvImport.h"
 #include "mainwin/OvLoadSaveTunes.h"
 #include "mainwin/ProgramStart.h"
+#include "platform/PathTools.h"
 #include "platform/SqlConnection.h"
 
 #include <QApplication>
@@ -29,6 +35,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -181,8 +188,10 @@ TMainOrnavikKivo_::TMainOrnavikKivo_(QWidget *parent)
     setWindowTitle(FAppTitle);
     SetTexts();
     SetApplicationWindow(this);
+    InitMassProcForApp();
     LoadSaveTunes1->SysLoad();
     LoadSaveTunes1->SetOvTuneForm(OvTuneForm);
+    LoadSaveTunes1->SetOvPapkiA(OvPapkiA);
     LoadSaveTunes1->SetOvTuneConnection(OvTuneConnection);
     setWindowState(Qt::WindowMaximized);
 }
@@ -191,6 +200,10 @@ TMainOrnavikKivo_::~TMainOrnavikKivo_()
 {
     if (ApplicationWindow() == this)
         SetApplicationWindow(nullptr);
+    if (MassProcImport() == OvImport1)
+        SetMassProcImport(nullptr);
+    // The grid lets go of the data set before it goes.
+    OvDBGrid->SetDataSet(nullptr);
     // The data set goes before its connection.
     delete OrnavikTab;
     OrnavikTab = nullptr;
@@ -509,11 +522,32 @@ void TMainOrnavikKivo_::CreateWorkArea()
     PanelTabPapPod->setObjectName(QStringLiteral("PanelTabPapPod"));
     PanelTabPapPod->setChildrenCollapsible(false);
 
-    OvPapkiA = new QFrame;
+    OvPapkiA = new TOvPapkiA;
     OvPapkiA->setObjectName(QStringLiteral("OvPapkiA"));
     OvPapkiA->setMinimumWidth(60);
-    OvDBGrid = new QFrame;
+    OvPapkiA->SetKeyField(QStringLiteral("i1"));
+    OvPapkiA->SetForKeyField(QStringLiteral("i2"));
+    OvPapkiA->SetTableName(QStringLiteral("tablepapki"));
+    OvPapkiA->SetConnection(OvPADOConnection);
+    OvPapkiA->SetUsTransaction(true);
+
+    OvDBGrid = new TOvDBGrid;
     OvDBGrid->setObjectName(QStringLiteral("OvDBGrid"));
+    OvDBGrid->SetDataSet(OrnavikTab);
+    OvDBGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    OvDBGrid->installEventFilter(this);
+    OvTuneDBGrid = new TOvTuneDBGrid(this);
+    OvTuneDBGrid->setObjectName(QStringLiteral("OvTuneDBGrid"));
+    OvTuneDBGrid->SetDBGrid(OvDBGrid);
+
+    OvImport1 = new TOvImport(this);
+    OvImport1->setObjectName(QStringLiteral("OvImport1"));
+    OvImport1->SetOrnavikTab(OrnavikTab);
+    OvImport1->SetOvPapkiA(OvPapkiA);
+    OvImport1->SetOvTuneDBGrid(OvTuneDBGrid);
+    OvImport1->SetOvDBGrid(OvDBGrid);
+    OvImport1->SetFileIndex(0);
+    SetMassProcImport(OvImport1);
     OvPodskazki = new TOvPodskazki;
     OvPodskazki->setObjectName(QStringLiteral("OvPodskazki"));
 
@@ -759,6 +793,7 @@ void TMainOrnavikKivo_::CreateMenus()
     DopPapkiPMenu->setObjectName(QStringLiteral("DopPapkiPMenu"));
     DopPapkiPMenu->addAction(act("ActionCopyPapkaTable"));
     DopPapkiPMenu->addAction(act("ActionDeletePapkaRows"));
+    OvPapkiA->SetPopupMenu(DopPapkiPMenu);
 
     OpenedFiles1->SetPopupMenuItem(NLastOpenFiles);
     OpenedFiles1->SetStartLine(true);
@@ -792,10 +827,49 @@ void TMainOrnavikKivo_::ConnectEvents()
     OvTuneConnection->OnRollbackTransComplete = [this](TSqlConnection *, const QString &, TEventStatus &) {
         OrnavikTab->Requery();
     };
-    OrnavikTab->OnErrorModify = [this](QObject *, const QString &nameProcedure, const QString &) {
+    const TErrorModify refused = [this](QObject *, const QString &nameProcedure, const QString &) {
         if (nameProcedure == ErrorKeyNotModify())
             ShowTableEditProhibited(this);
     };
+    OrnavikTab->OnErrorModify = refused;
+    OvTuneDBGrid->OnErrorModify = refused;
+
+    connect(OvDBGrid, &QAbstractItemView::doubleClicked, this, [this] { OrnavikTab->ToggleMark(SelectedFieldName()); });
+    connect(OvDBGrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenu1->popup(OvDBGrid->viewport()->mapToGlobal(at)); });
+    OvDBGrid->OnColWidthsChanged = [this](QObject *) {
+        if (OrnavikTab->IsOpen())
+            OvTuneDBGrid->AdjustRowHeight();
+    };
+    OvTuneDBGrid->OnMouseMove = [this](QObject *, Qt::MouseButtons, Qt::KeyboardModifiers, int, int) {
+        StatusPanel0->setText(TxtChooseRowByDoubleClick());
+        StatusPanel1->setText(TxtHintSelectShiftCtrl());
+    };
+    // The mark column asks its tag count instead of opening an editor.
+    OvTuneDBGrid->OnEdBtnClick = [this](QObject *, bool &lockEdit) {
+        if (SelectedFieldName().compare(QLatin1String("NAME"), Qt::CaseInsensitive) != 0)
+            return;
+        lockEdit = true;
+        OrnavikTab->ToggleMark(QStringLiteral("NAME"));
+    };
+    connect(OrnavikTab, &TSqlDataSet::CurrentChanged, this, [this] {
+        if (FAddedRowKey != 0)
+            QTimer::singleShot(0, this, &TMainOrnavikKivo_::DropEmptyAddedRow);
+    });
+
+    OvPapkiA->onChangePapki = [this](QObject *, const QList<int> &keys) {
+        if (OrnavikTab->SetFolderFilter(keys))
+            OvTuneDBGrid->AdjustRowHeight();
+    };
+    OvPapkiA->onDragDropElement = [this](QObject *, int key, const TElementDragObject &object) {
+        MoveRowsToFolder(key, object);
+    };
+    connect(OvPodskazki, &TOvPodskazki::opViborTovara, this, [this] {
+        OrnavikTab->ToggleMark(SelectedFieldName());
+        OrnavikTab->Next();
+    });
+
+    OvImport1->OnOpenFileExport = [this](QObject *, const QString &fileName) { OpenedFiles1->AddFileName(fileName); };
 
     LoadSaveTunes1->AfterAllLoad = [this] { OpenedFiles1->LoadFromSettings(); };
     LoadSaveTunes1->AfterAllSave = [this] { OpenedFiles1->SaveToSettings(); };
@@ -846,6 +920,9 @@ bool TMainOrnavikKivo_::ConnectDatabase()
 
     const QString file = DatabaseFile();
     try {
+        OvDBGrid->SetTableName(QStringLiteral("tab1"));
+        OvDBGrid->HookDataSet();
+        OvDBGrid->SetMyFormuli(GetFormulasText());
         if (OvPADOConnection->Open(file, DatabasePassword()))
             OrnavikTab->SetReady(true);
         else if (OvPADOConnection->LastOpenNotADatabase())
@@ -857,8 +934,15 @@ bool TMainOrnavikKivo_::ConnectDatabase()
     // The dated copy at closing is made of the file that is open.
     OvTuneConnection->SetFileBaza(file);
 
-    OrnavikTab->SetReadOnly(HasTablePassword());
+    const bool tableLocked = HasTablePassword();
+    OvDBGrid->SetReadOnly(tableLocked);
     OvDBGrid->setToolTip(TxtChooseRowByDoubleClick() + u' ' + StatusPanel1->text());
+    OvPapkiA->SetDeleteDialog(!ReadSettingBool(LibConstants().TableDialogsKey()));
+    OvPapkiA->SetReadOnly(tableLocked);
+    try {
+        OvPapkiA->Reload();
+    } catch (...) {
+    }
     try {
         if (!OrnavikTab->IsOpen()) {
             OrnavikTab->SetFolderWhere(QStringLiteral("where (i2 is null)"));
@@ -866,21 +950,119 @@ bool TMainOrnavikKivo_::ConnectDatabase()
         }
     } catch (...) {
     }
+    OvTuneDBGrid->LoadLayout(JoinPath(SettingsFolder(), QString::fromLatin1(kGridLayoutName)));
+    OvTuneDBGrid->AdjustRowHeight();
     return true;
 }
 
 void TMainOrnavikKivo_::SaveGridLayout()
 {
+    OvTuneDBGrid->SaveLayout(JoinPath(SettingsFolder(), QString::fromLatin1(kGridLayoutName)));
+}
+
+QString TMainOrnavikKivo_::SelectedFieldName() const
+{
+    const int column = OvDBGrid->SelectedColumn();
+    return column < 0 ? QString() : OvDBGrid->Column(column).FieldName;
+}
+
+void TMainOrnavikKivo_::MoveRowsToFolder(int key, const TElementDragObject &object)
+{
+    if (object.SourceName != OvDBGrid->objectName())
+        return;
+    // Moving rows edits the table: not while the table is locked.
+    if (object.Kind == MoveGoodsKind() && !HasTablePassword()) {
+        const QString folder = key == OutsideFoldersKey ? QString() : QString::number(key);
+        if (OvDBGrid->SelectedCount() >= 2) {
+            if (OvTuneDBGrid->UpdateSelectedByKey(QStringLiteral("i2"), folder, true))
+                OrnavikTab->Requery();
+        } else {
+            OrnavikTab->SetValueByKey(QStringLiteral("i2"), object.Key, true, folder);
+        }
+    }
+    OvTuneDBGrid->AdjustRowHeight();
+}
+
+bool TMainOrnavikKivo_::AddGridRow(bool atEnd)
+{
+    if (!OrnavikTab->IsOpen() || OvDBGrid->ReadOnly() || OrnavikTab->CheckReadOnly())
+        return false;
+    const bool added = atEnd ? OrnavikTab->Append() : OrnavikTab->Insert();
+    if (!added || !OrnavikTab->Post()) {
+        OrnavikTab->Cancel();
+        return false;
+    }
+    FAddedRowKey = OrnavikTab->FieldValue(QStringLiteral("i1")).toLongLong();
+    return true;
+}
+
+void TMainOrnavikKivo_::DropEmptyAddedRow()
+{
+    const qint64 key = FAddedRowKey;
+    if (key == 0 || !OrnavikTab->IsOpen() || OrnavikTab->FieldValue(QStringLiteral("i1")).toLongLong() == key)
+        return;
+    FAddedRowKey = 0;
+    // Left without a value: the row goes again, as if it had never been added.
+    QString filled;
+    for (const QString &column : OrnavikTab->LoadUserFieldNames().value_or(QStringList())) {
+        const QString name = OvPADOConnection->ColumnName(OrnavikTab->TableName(), column);
+        if (name.isEmpty())
+            return;
+        filled += QStringLiteral(" OR coalesce(%1, '') <> ''").arg(TSqlConnection::QuoteIdentifier(name));
+    }
+    const QString table = OvPADOConnection->TableName(OrnavikTab->TableName());
+    if (table.isEmpty())
+        return;
+    if (OvPADOConnection->Exec(QStringLiteral("DELETE FROM %1 WHERE i1 = ?1 AND NOT (0%2)")
+                                   .arg(TSqlConnection::QuoteIdentifier(table), filled),
+                               { key }) &&
+        OvPADOConnection->Changes() > 0)
+        OrnavikTab->Requery();
+}
+
+bool TMainOrnavikKivo_::GridKeyPress(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_E && modifiers == Qt::ControlModifier) {
+        OvTuneDBGrid->EditCurrentCell();
+        return true;
+    }
+    // A key that comes to the grid from its open cell editor.
+    const bool editing = QApplication::focusWidget() != OvDBGrid;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !editing &&
+        (OrnavikTab->State() == TDataSetState::Edit || OrnavikTab->State() == TDataSetState::Insert)) {
+        OrnavikTab->PostRow();
+        return true;
+    }
+    if (editing || modifiers != Qt::NoModifier)
+        return false;
+    if (event->key() == Qt::Key_Insert)
+        return AddGridRow(false) || true;
+    if (event->key() == Qt::Key_Down && (OrnavikTab->IsEmpty() || OrnavikTab->RecNo() == OrnavikTab->RecordCount()))
+        return AddGridRow(true) || true;
+    return false;
+}
+
+bool TMainOrnavikKivo_::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == OvDBGrid && event->type() == QEvent::KeyPress && GridKeyPress(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QMainWindow::eventFilter(watched, event);
 }
 
 bool TMainOrnavikKivo_::CloseProgram()
 {
-    SaveGridLayout();
-    if (OvTuneConnection && OvTuneConnection->CloseConnection() == IdCancel)
+    if (!ReadyToClose())
         return false;
     FClosing = true;
     close();
     return true;
+}
+
+bool TMainOrnavikKivo_::ReadyToClose()
+{
+    SaveGridLayout();
+    return OvTuneConnection->CloseConnection() != IdCancel;
 }
 
 void TMainOrnavikKivo_::showEvent(QShowEvent *event)
@@ -934,11 +1116,12 @@ void TMainOrnavikKivo_::AddTemplatesFromPC()
 
 void TMainOrnavikKivo_::closeEvent(QCloseEvent *event)
 {
-    if (FClosing) {
-        LoadSaveTunes1->AllSave();
-        event->accept();
+    // The close box comes here directly; a window already closing does not close again.
+    if (!FClosing && !ReadyToClose()) {
+        event->ignore();
         return;
     }
-    event->ignore();
-    CloseProgram();
+    FClosing = true;
+    LoadSaveTunes1->AllSave();
+    event->accept();
 }

@@ -11,6 +11,7 @@
 
 class QAction;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QSplitter;
@@ -26,7 +27,12 @@ class TOpenedFiles;
 class TOrnavikTab;
 class TOvAbout;
 class TOvHelp;
+class TOvDBGrid;
+class TOvImport;
+class TOvPapkiA;
 class TOvPodskazki;
+class TOvTuneDBGrid;
+struct TElementDragObject;
 class TOvTuneConnection;
 class TOvTuneForm;
 class TSqlConnection;
@@ -55,6 +61,13 @@ public:
     // database, then closes the window; Cancel keeps it open (false).
     bool CloseProgram();
 
+    // Goods rows dropped from the grid on a folder of the tree: the dragged row, or
+    // every selected row when there are several, go into that folder ("Вне папок": none).
+    void MoveRowsToFolder(int key, const TElementDragObject &object);
+    // A new empty row in the grid, after the current one or at the end, as the grid's
+    // Insert and Down keys add it; it goes again when left empty.
+    bool AddGridRow(bool atEnd);
+
     // The window's action of that name; none when there is no such action.
     QAction *Action(const QString &name) const;
     // The actions that wait for the commands of their components: they carry their
@@ -74,8 +87,8 @@ public:
 
     // The work area.
     QSplitter *PanelTabPapPod;
-    QWidget *OvPapkiA;
-    QWidget *OvDBGrid;
+    TOvPapkiA *OvPapkiA;
+    TOvDBGrid *OvDBGrid;
     TOvPodskazki *OvPodskazki;
     QLabel *StatusPanel0, *StatusPanel1;
 
@@ -87,6 +100,8 @@ public:
     TSqlConnection *OvPADOConnection;
     TOvTuneConnection *OvTuneConnection;
     TOrnavikTab *OrnavikTab;
+    TOvTuneDBGrid *OvTuneDBGrid;
+    TOvImport *OvImport1;
     // The import file dialog's filter, in Qt's form; the dialog itself is made per command.
     QString OpenDialogImportFilter;
     TLoadSaveTunes *LoadSaveTunes1;
@@ -98,6 +113,7 @@ public:
     TActionManager *ActionManager1;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -124,13 +140,21 @@ private:
     void CloseDirectly();
     // The template-adding road of the parameter "newcnn".
     void AddTemplatesFromPC();
+    // The closing steps before the window goes: false when the user chose to stay.
+    bool ReadyToClose();
     // Asks about unsaved changes before the connection is renewed; false on Cancel.
     bool KeepOrEndChanges();
+    // The field of the grid's selected column; empty when there is none.
+    QString SelectedFieldName() const;
+    bool GridKeyPress(QKeyEvent *event);
+    void DropEmptyAddedRow();
 
     QString FAppTitle;
     QString FStartParam;
     bool FShown = false;
     bool FClosing = false;
+    // The row the grid's keys added last, until it is left.
+    qint64 FAddedRowKey = 0;
     QHash<QString, QAction *> FActions;
     QStringList FPendingActions;
     struct TTextBinding

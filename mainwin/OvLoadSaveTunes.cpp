@@ -3,6 +3,7 @@
 #include "foundation/LibPathsFiles.h"
 #include "foundation/LibTextiStrok.h"
 #include "foundation/OvOldTune.h"
+#include "goods/OvPapki.h"
 #include "goods/OvTuneConnection.h"
 #include "goods/OvTuneForm.h"
 #include "mainwin/ControlBar.h"
@@ -23,6 +24,16 @@ TOvTuneForm *TLoadSaveTunes::OvTuneForm() const
 void TLoadSaveTunes::SetOvTuneForm(TOvTuneForm *keeper)
 {
     FOvTuneForm = keeper;
+}
+
+TOvPapkiA *TLoadSaveTunes::OvPapkiA() const
+{
+    return FOvPapkiA;
+}
+
+void TLoadSaveTunes::SetOvPapkiA(TOvPapkiA *tree)
+{
+    FOvPapkiA = tree;
 }
 
 TOvTuneConnection *TLoadSaveTunes::OvTuneConnection() const
@@ -70,6 +81,8 @@ void TLoadSaveTunes::AllLoad()
 {
     if (FOvTuneForm)
         FOvTuneForm->LoadTunes();
+    if (FOvPapkiA)
+        FOvPapkiA->LoadTunes();
     if (FOvTuneConnection)
         FOvTuneConnection->LoadTunes();
     if (AfterAllLoad)
@@ -81,6 +94,8 @@ void TLoadSaveTunes::AllSave()
 {
     if (FOvTuneForm)
         FOvTuneForm->SaveTunes();
+    if (FOvPapkiA)
+        FOvPapkiA->SaveTunes();
     if (FOvTuneConnection)
         FOvTuneConnection->SaveTunes();
     SaveBarLayout();

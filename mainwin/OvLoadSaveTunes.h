@@ -9,6 +9,7 @@
 
 class QTimer;
 class TControlBar;
+class TOvPapkiA;
 class TOvTuneConnection;
 class TOvTuneForm;
 
@@ -21,6 +22,8 @@ public:
 
     TOvTuneForm *OvTuneForm() const;
     void SetOvTuneForm(TOvTuneForm *keeper);
+    TOvPapkiA *OvPapkiA() const;
+    void SetOvPapkiA(TOvPapkiA *tree);
     TOvTuneConnection *OvTuneConnection() const;
     void SetOvTuneConnection(TOvTuneConnection *keeper);
     TControlBar *ControlBarA() const;
@@ -48,6 +51,7 @@ private:
     void TimerTick();
 
     QPointer<TOvTuneForm> FOvTuneForm;
+    QPointer<TOvPapkiA> FOvPapkiA;
     QPointer<TOvTuneConnection> FOvTuneConnection;
     QPointer<TControlBar> FControlBarA;
     QPointer<QTimer> FTimer;

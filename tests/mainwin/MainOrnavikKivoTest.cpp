@@ -6,7 +6,10 @@
 #include "foundation/LibTextiStrok.h"
 #include "foundation/OvOldTune.h"
 #include "goods/OrnavikTab.h"
+#include "goods/OvDBGrid.h"
+#include "goods/OvPapki.h"
 #include "goods/OvTuneConnection.h"
+#include "goods/OvTuneDBGrid.h"
 #include "mainwin/ASpeedButton.h"
 #include "platform/SqlConnection.h"
 #include "tests/support/ModalDialog.h"
@@ -18,8 +21,10 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +68,19 @@ protected:
     }
 };
 
+// Typing as the keyboard does, letter by letter into whatever has the focus; QTest's
+// own typing knows only Latin letters.
+void TypeText(QWidget *first, const QString &text)
+{
+    for (const QChar letter : text) {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : first;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QString(letter));
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QString(letter));
+        QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : first, &release);
+    }
+}
+
 } // namespace
 
 TEST_F(MainOrnavikKivoTest, ConnectingOpensTheRowsOutsideFolders)
@@ -100,12 +118,16 @@ TEST_F(MainOrnavikKivoTest, AFileThatIsNoDatabaseIsNamedAndLeavesTheConnectionCl
     EXPECT_FALSE(QFile::exists(DefaultDatabaseFile(false)));
 }
 
-TEST_F(MainOrnavikKivoTest, TheTablePasswordMakesTheGoodsReadOnly)
+TEST_F(MainOrnavikKivoTest, TheTablePasswordLocksTheGridAndTheFolders)
 {
     ASSERT_TRUE(StorePassword(TPasswordArea::Table, "secret"));
     TMainOrnavikKivo_ window;
     window.ConnectDatabase();
-    EXPECT_TRUE(window.OrnavikTab->IsReadOnly());
+    EXPECT_TRUE(window.OvDBGrid->ReadOnly());
+    EXPECT_TRUE(window.OvPapkiA->ReadOnly());
+    // Marks stay settable: the data set itself is not locked.
+    EXPECT_FALSE(window.OrnavikTab->IsReadOnly());
+    EXPECT_FALSE(window.AddGridRow(true));
 }
 
 TEST_F(MainOrnavikKivoTest, ClosingDecidesByTheAnswerToTheSaveQuestion)
@@ -118,12 +140,14 @@ TEST_F(MainOrnavikKivoTest, ClosingDecidesByTheAnswerToTheSaveQuestion)
         bool Closed;
         int Rows; // stored once the window is gone
         bool Asked;
+        bool CloseBox; // the window's close box rather than "Закрыть"
     };
     const TCase cases[] = {
-        { "no changes", false, IdYes, true, 0, false },
-        { "yes saves", true, IdYes, true, 1, true },
-        { "no discards", true, IdNo, true, 0, true },
-        { "cancel keeps", true, IdCancel, false, 1, true },
+        { "no changes", false, IdYes, true, 0, false, false },
+        { "yes saves", true, IdYes, true, 1, true, false },
+        { "no discards", true, IdNo, true, 0, true, true },
+        { "cancel keeps", true, IdCancel, false, 1, true, false },
+        { "cancel at the close box keeps", true, IdCancel, false, 1, true, true },
     };
     for (const TCase &each : cases) {
         SetUp();
@@ -134,7 +158,13 @@ TEST_F(MainOrnavikKivoTest, ClosingDecidesByTheAnswerToTheSaveQuestion)
             window.show();
             if (each.Change)
                 ChangeUnsaved(window);
-            EXPECT_EQ(window.CloseProgram(), each.Closed) << each.Name;
+            QFile::remove(SettingsFolder() + "/gr1.dat");
+            if (each.CloseBox)
+                EXPECT_EQ(window.close(), each.Closed) << each.Name;
+            else
+                EXPECT_EQ(window.CloseProgram(), each.Closed) << each.Name;
+            // The grid layout is saved before the question, whatever the answer.
+            EXPECT_TRUE(QFile::exists(SettingsFolder() + "/gr1.dat")) << each.Name;
             EXPECT_EQ(boxes.Shown.size(), each.Asked ? 1 : 0) << each.Name;
             if (each.Asked) {
                 EXPECT_EQ(boxes.Shown[0].Text, TxtSaveChangesPrompt()) << each.Name;
@@ -272,4 +302,131 @@ TEST_F(MainOrnavikKivoTest, SaveAndUndoFollowTheOpenLevels)
     EXPECT_FALSE(window.SBSave->isEnabled());
     EXPECT_EQ(window.OrnavikTab->RecordCount(), 1);
     EXPECT_EQ(StoredRows(), 1);
+}
+
+TEST_F(MainOrnavikKivoTest, FoldersFilterTheGridAndDroppedRowsMoveIntoThem)
+{
+    {
+        TSqlConnection seed;
+        ASSERT_TRUE(seed.Open(DefaultDatabaseFile(false)));
+        ASSERT_TRUE(seed.Exec("INSERT INTO TablePapki (name, caption) VALUES ('Чай', 'Чай')"));
+        for (const char *goods : { "Хлеб", "Соль", "Мёд" })
+            ASSERT_TRUE(seed.Exec("INSERT INTO tab1 (FIELD1) VALUES (?1)", { goods }));
+    }
+    TMainOrnavikKivo_ window;
+    window.ConnectDatabase();
+    EXPECT_EQ(window.OvPapkiA->CurrentFolder(), OutsideFoldersKey);
+    ASSERT_EQ(window.OrnavikTab->RecordCount(), 3);
+    EXPECT_EQ(window.OvDBGrid->model()->rowCount(), 3);
+
+    // One row dragged onto the folder.
+    window.OrnavikTab->First();
+    const qint64 bread = window.OrnavikTab->FieldValue("i1").toLongLong();
+    window.MoveRowsToFolder(1, { "OvDBGrid", MoveGoodsKind(), bread });
+    EXPECT_EQ(window.OrnavikTab->RecordCount(), 2);
+    EXPECT_TRUE(window.OvPADOConnection->InTransaction());
+
+    // Two selected rows go together; a drag from elsewhere moves nothing.
+    window.MoveRowsToFolder(1, { "OtherGrid", MoveGoodsKind(), 2 });
+    EXPECT_EQ(window.OrnavikTab->RecordCount(), 2);
+    window.OvDBGrid->SelectRecNos({ 1, 2 });
+    window.MoveRowsToFolder(1, { "OvDBGrid", MoveGoodsKind(), 0 });
+    EXPECT_EQ(window.OrnavikTab->RecordCount(), 0);
+
+    window.OvPapkiA->SelectFolder(1);
+    EXPECT_EQ(window.OrnavikTab->RecordCount(), 3);
+    // Back outside the folders: the key of "Вне папок" empties the folder column.
+    window.OrnavikTab->First();
+    window.MoveRowsToFolder(OutsideFoldersKey,
+                            { "OvDBGrid", MoveGoodsKind(), window.OrnavikTab->FieldValue("i1").toLongLong() });
+    EXPECT_EQ(window.OrnavikTab->RecordCount(), 2);
+    EXPECT_EQ(window.OvPADOConnection->QueryValue("SELECT count(*) FROM tab1 WHERE i2 IS NULL").toInt(), 1);
+
+    // Not while the table is locked.
+    ASSERT_TRUE(StorePassword(TPasswordArea::Table, "secret"));
+    window.OrnavikTab->First();
+    window.MoveRowsToFolder(OutsideFoldersKey,
+                            { "OvDBGrid", MoveGoodsKind(), window.OrnavikTab->FieldValue("i1").toLongLong() });
+    EXPECT_EQ(window.OrnavikTab->RecordCount(), 2);
+}
+
+TEST_F(MainOrnavikKivoTest, TheGridsKeysAddARowThatGoesAgainWhenLeftEmpty)
+{
+    TMainOrnavikKivo_ window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.OvDBGrid->setFocus();
+    QTest::keyClick(window.OvDBGrid, Qt::Key_Down);
+    ASSERT_EQ(window.OrnavikTab->RecordCount(), 1);
+    EXPECT_EQ(StoredRows(), 1);
+    QTest::keyClick(window.OvDBGrid, Qt::Key_Down);
+    ASSERT_EQ(window.OrnavikTab->RecordCount(), 2);
+    // Back up: the second row was left empty and goes; the first is empty too but was
+    // left long ago, so it stays.
+    QTest::keyClick(window.OvDBGrid, Qt::Key_Up);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.OrnavikTab->RecordCount() == 1; }, 1000));
+    EXPECT_EQ(StoredRows(), 1);
+    window.CloseProgram();
+}
+
+TEST_F(MainOrnavikKivoTest, DoubleClickMarksTheRowAndTheMarkColumnAsksItsCount)
+{
+    {
+        TSqlConnection seed;
+        ASSERT_TRUE(seed.Open(DefaultDatabaseFile(false)));
+        ASSERT_TRUE(seed.Exec("INSERT INTO tab1 (FIELD1) VALUES ('Хлеб')"));
+    }
+    TMainOrnavikKivo_ window;
+    window.ConnectDatabase();
+    int goodsColumn = -1;
+    for (int i = 0; i < window.OvDBGrid->ColumnCount(); ++i)
+        if (window.OvDBGrid->Column(i).FieldName.toUpper() == "FIELD1")
+            goodsColumn = i;
+    ASSERT_GE(goodsColumn, 0);
+    const QModelIndex cell = window.OvDBGrid->model()->index(0, goodsColumn);
+    window.OvDBGrid->setCurrentIndex(cell);
+    emit window.OvDBGrid->doubleClicked(cell);
+    EXPECT_EQ(window.OrnavikTab->FieldText("NAME"), "+");
+    emit window.OvDBGrid->doubleClicked(cell);
+    EXPECT_EQ(window.OrnavikTab->FieldText("NAME"), "");
+}
+
+// A new user: the program starts over an empty goods table, a row is added and a cell
+// typed in, the program closes and the value is there at the next start.
+TEST_F(MainOrnavikKivoTest, AValueTypedIntoTheGridIsThereAfterClosingAndStartingAgain)
+{
+    TScriptedMessageBoxes boxes;
+    {
+        TMainOrnavikKivo_ window;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_EQ(window.OrnavikTab->RecordCount(), 0);
+        window.OvDBGrid->setFocus();
+        QTest::keyClick(window.OvDBGrid, Qt::Key_Down);
+        int goodsColumn = -1;
+        for (int i = 0; i < window.OvDBGrid->ColumnCount(); ++i)
+            if (window.OvDBGrid->Column(i).FieldName.toUpper() == "FIELD1")
+                goodsColumn = i;
+        ASSERT_GE(goodsColumn, 0);
+        window.OvDBGrid->setCurrentIndex(window.OvDBGrid->model()->index(0, goodsColumn));
+        TypeText(window.OvDBGrid, "Чай");
+        // The editor hands its text over once the key has been handled.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::qWait(20);
+        EXPECT_EQ(window.OrnavikTab->FieldText("FIELD1"), "Чай");
+        // Changes made inside a level wait for the save question.
+        ASSERT_GT(window.OvPADOConnection->BeginLevel(), 0);
+        ASSERT_TRUE(window.OvPADOConnection->Exec("UPDATE tab1 SET FIELD2 = 'A-1'"));
+        boxes.Answers = { IdYes };
+        window.close();
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(boxes.Shown.size(), 1);
+    }
+    TMainOrnavikKivo_ again;
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+    ASSERT_EQ(again.OrnavikTab->RecordCount(), 1);
+    EXPECT_EQ(again.OrnavikTab->FieldText("FIELD1"), "Чай");
+    EXPECT_EQ(again.OrnavikTab->FieldText("FIELD2"), "A-1");
+    again.CloseProgram();
 }
