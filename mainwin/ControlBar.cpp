@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -142,6 +143,7 @@ void TControlBar::Arrange()
     }
 
     const int barWidth = width() > 0 ? width() : QWIDGETSIZE_MAX;
+    ++FArranging;
     int top = 0;
     for (QList<TItem> &row : rows) {
         std::stable_sort(row.begin(), row.end(),
@@ -163,6 +165,7 @@ void TControlBar::Arrange()
         }
         top += lineHeight + Spacing;
     }
+    --FArranging;
     FContentHeight = rows.isEmpty() ? 0 : top - Spacing;
     if (FAutoSize)
         setFixedHeight(FContentHeight);
@@ -170,7 +173,7 @@ void TControlBar::Arrange()
     update();
 }
 
-void TControlBar::KeepAsked()
+void TControlBar::KeepPositions()
 {
     for (QWidget *band : Bands())
         FAsked[band] = band->pos();
@@ -197,6 +200,17 @@ bool TControlBar::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::ToolTip:
         return !FShowHint;
+    case QEvent::Resize:
+        // A band that grew or shrank (a button showing its caption) makes room anew.
+        if (widget && FBands.contains(widget) && !FArranging && !FArrangePending && FAutoSize) {
+            FArrangePending = true;
+            QTimer::singleShot(0, this, [this] {
+                FArrangePending = false;
+                if (FAutoSize)
+                    Arrange();
+            });
+        }
+        break;
     case QEvent::MouseButtonPress: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         QWidget *band =
@@ -226,7 +240,7 @@ bool TControlBar::eventFilter(QObject *watched, QEvent *event)
         QWidget *band = FDragged;
         FDragged = nullptr;
         const QPoint dropped = band->pos();
-        KeepAsked();
+        KeepPositions();
         MoveBand(band, dropped);
         return true;
     }

@@ -65,6 +65,9 @@ public:
 
     // Places every band from the positions asked for.
     void Arrange();
+    // Every band asks from now on for the place where it stands, so that a later change
+    // (a band that grows, a narrower bar) starts from what the user sees.
+    void KeepPositions();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -74,11 +77,12 @@ private:
     void WatchControls(QWidget *widget);
     // The band whose grip is under a point of the bar, else none.
     QWidget *BandAtGrip(QWidget *widget, const QPoint &globalPosition) const;
-    void KeepAsked();
 
     QList<QPointer<QWidget>> FBands;
     QHash<QWidget *, QPoint> FAsked;
     bool FAutoSize = true;
+    int FArranging = 0;
+    bool FArrangePending = false;
     bool FShowHint = true;
     int FContentHeight = 0;
     QPointer<QWidget> FDragged;

@@ -805,8 +805,21 @@ void TMainOrnavikKivo_::ConnectEvents()
     connect(OvSBCennik, &QToolButton::clicked, this, [this] { PopupMenuCNN->popup(QCursor::pos()); });
     connect(OvSBHelp, &QToolButton::clicked, this, [this] { OvHelp1->ShowHelp(); });
 
-    connect(OvPodskazki, &TOvPodskazki::opVisible, this,
-            [this](QObject *, bool visible) { NPodskazki->setChecked(visible); });
+    connect(OvPodskazki, &TOvPodskazki::opVisible, this, [this](QObject *, bool visible) {
+        NPodskazki->setChecked(visible);
+        if (!visible)
+            return;
+        // The pane comes back at its own width, taken from the grid.
+        QTimer::singleShot(0, this, [this] {
+            QList<int> sizes = PanelTabPapPod->sizes();
+            const int wanted = OvPodskazki->sizeHint().width();
+            if (sizes.size() == 3 && sizes[2] < wanted) {
+                sizes[1] = std::max(sizes[1] - (wanted - sizes[2]), 100);
+                sizes[2] = wanted;
+                PanelTabPapPod->setSizes(sizes);
+            }
+        });
+    });
     connect(OvPodskazki, &TOvPodskazki::opViborShablona, this, [this] { ComboBoxEx1->showPopup(); });
     auto runAction = [this](const char *name) {
         return [this, name] {
@@ -1078,6 +1091,12 @@ void TMainOrnavikKivo_::FirstShow()
 {
     ConnectDatabase();
     LoadSaveTunes1->AllLoad();
+    // The tree's width from its settings, the rest to the grid, once the window has its size.
+    QTimer::singleShot(0, this, [this] {
+        const QList<int> sizes = PanelTabPapPod->sizes();
+        const int tree = OvPapkiA->sizeHint().width();
+        PanelTabPapPod->setSizes({ tree, std::max(sizes.value(0) + sizes.value(1) - tree, 100), sizes.value(2) });
+    });
     // After the window is on the screen, so that the parameter's dialogs have an owner.
     QTimer::singleShot(0, this, &TMainOrnavikKivo_::ActOnStartParam);
 }

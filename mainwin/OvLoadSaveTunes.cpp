@@ -125,6 +125,8 @@ void TLoadSaveTunes::LoadBarLayout()
     bar->SetBarHeight(ReadSettingIntDef(bar->objectName() + QStringLiteral(".Height"), 0));
     bar->SetShowHint(!ReadSettingBool(TxtDisablePopupHints()));
     const QList<QWidget *> bands = bar->Bands();
+    // A band found where it belongs stays where it stands while others move.
+    bar->KeepPositions();
     // Moving one band can push others aside, so the passes go on while one moved a band,
     // at most once per band.
     bool moved = true;
@@ -145,6 +147,7 @@ void TLoadSaveTunes::LoadBarLayout()
             }
         }
     }
+    bar->KeepPositions();
     bar->SetAutoSize(true);
     bar->update();
 }

@@ -1,6 +1,7 @@
 #include "mainwin/ControlBar.h"
 
 #include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -74,4 +75,18 @@ TEST(ControlBarTest, ABandThatWouldStickOutStartsALineOfItsOwn)
     bar.resize(600, bar.height());
     EXPECT_EQ(c->pos().y(), 0);
     EXPECT_EQ(bar.height(), 24);
+}
+
+TEST(ControlBarTest, ABandThatGrowsPushesItsNeighbourAlong)
+{
+    TControlBar bar;
+    bar.resize(1000, 10);
+    QWidget *a = FixedBand("a", 100, 24), *b = FixedBand("b", 100, 24);
+    bar.AddBand(a);
+    bar.AddBand(b);
+    bar.show();
+    ASSERT_EQ(b->pos().x(), 100 + TControlBar::Spacing);
+    a->setFixedSize(150, 24);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return b->pos().x() == 150 + TControlBar::Spacing; }, 1000));
+    EXPECT_FALSE(Overlap(bar.Bands()));
 }

@@ -60,7 +60,8 @@ TEST_F(OvLoadSaveTunesTest, FirstStartPutsEveryBandAtTheCornerAndClosingStoresWh
     first.Bar->SetShowHint(false);
     tunes.SaveBarLayout();
     EXPECT_EQ(ReadSettingInt("PanelMain.Top"), movedTo.y());
-    EXPECT_EQ(ReadSettingInt("PanelBS.Left"), 0);
+    // The others keep their places when one band moves away.
+    EXPECT_EQ(ReadSettingInt("PanelBS.Left"), 150 + TControlBar::Spacing);
     EXPECT_EQ(ReadSettingInt("ControlBar1.Height"), first.Bar->height());
     EXPECT_TRUE(ReadSettingBool(TxtDisablePopupHints()));
 
@@ -110,4 +111,31 @@ TEST_F(OvLoadSaveTunesTest, SysLoadPutsTheRememberedTemplateFolderInForce)
     WriteSettingBool(TxtChoosePriceTagDirectory(), false);
     TLoadSaveTunes().SysLoad();
     EXPECT_EQ(ActiveTemplateFolder(), TemplateFolder());
+}
+
+TEST_F(OvLoadSaveTunesTest, ALoadedLayoutHoldsWhenABandGrowsAfterwards)
+{
+    TBar bar;
+    bar.Bar->resize(400, 10);
+    bar.Bar->show();
+    TLoadSaveTunes tunes;
+    tunes.SetControlBarA(bar.Bar.get());
+    tunes.LoadBarLayout();
+    // Three bands of 150 in a bar of 400: the third starts a line of its own.
+    ASSERT_EQ(bar.Bands[2]->pos(), QPoint(0, 30 + TControlBar::Spacing));
+    bar.Bands[1]->setFixedSize(200, 30);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar.Bands[1]->width() == 200; }, 1000));
+    QTest::qWait(20);
+    EXPECT_EQ(bar.Bands[2]->pos(), QPoint(0, 30 + TControlBar::Spacing));
+    tunes.SaveBarLayout();
+
+    TBar again;
+    again.Bar->resize(400, 10);
+    again.Bar->show();
+    again.Bands[1]->setFixedSize(200, 30);
+    TLoadSaveTunes reload;
+    reload.SetControlBarA(again.Bar.get());
+    reload.LoadBarLayout();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(again.Bands[i]->pos(), bar.Bands[i]->pos()) << i;
 }
