@@ -145,6 +145,7 @@ int ShowNoTemplateChosen(QWidget *owner) { return Attention(owner, TxtNoTemplate
 int ShowNoFileChosen(QWidget *owner) { return Attention(owner, TxtNoFileChosen(), MbOk | MbIconWarning); }
 int ShowTableEditProhibited(QWidget *owner) { return Attention(owner, TxtTableEditForbidden(), MbOk); }
 int ShowDeleteError(QWidget *owner) { return Attention(owner, TxtDeleteError(), MbOk); }
+int ShowCopyError(QWidget *owner) { return Attention(owner, TxtCopyError(), MbOk); }
 int ShowTemplatesLocked(QWidget *owner) { return Attention(owner, WithBlank(TxtTemplatesWorkBan(), TxtAskAdminForFullAccess()), MbOk); }
 int ShowFieldNameExists(QWidget *owner) { return Attention(owner, TxtFieldNameExists(), MbOk); }
 int AskConfirmDelete(QWidget *owner) { return Attention(owner, TxtConfirmDelete(), MbYesNo); }

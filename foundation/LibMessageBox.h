@@ -68,6 +68,7 @@ int ShowNoTemplateChosen(QWidget *owner);
 int ShowNoFileChosen(QWidget *owner);
 int ShowTableEditProhibited(QWidget *owner);
 int ShowDeleteError(QWidget *owner);
+int ShowCopyError(QWidget *owner);
 int ShowTemplatesLocked(QWidget *owner);
 int ShowFieldNameExists(QWidget *owner);
 int AskConfirmDelete(QWidget *owner);

@@ -697,3 +697,4 @@ QString TxtFieldNameForbiddenChars();
 QString TxtFieldValuesNotConvertible();
 QString TxtDataFolderCreateFailed();
 QString TxtFileNotProgramDatabase();
+QString TxtCopyError();
