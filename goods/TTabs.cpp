@@ -2,6 +2,8 @@
 
 #include "foundation/Currency.h"
 #include "foundation/LibTextiStrok.h"
+#include "goods/CrFiltrDLG.h"
+#include "goods/CrFindFld.h"
 #include "goods/DisplayFormat.h"
 #include "platform/SqlConnection.h"
 
@@ -117,7 +119,11 @@ TMyTab::TMyTab(QObject *parent)
     BeforeOpen = [this](TSqlDataSet &) { BuildSelectSql(); };
 }
 
-TMyTab::~TMyTab() = default;
+TMyTab::~TMyTab()
+{
+    delete FFilterDialog.data();
+    delete FFindDialog.data();
+}
 
 void TMyTab::SetTableName(const QString &name)
 {
@@ -491,6 +497,38 @@ void TMyTab::BuildFieldFilter()
     }
     SetFilter(filter);
     SetFiltered(true);
+}
+
+void TMyTab::ShowFilterDialog(QAbstractButton *button, QWidget *owner)
+{
+    if (!FFilterDialog)
+        FFilterDialog = new TFiltrDLG_(this, button, owner);
+    FFilterDialog->show();
+    FFilterDialog->raise();
+    FFilterDialog->activateWindow();
+}
+
+TFiltrDLG_ *TMyTab::FilterDialog() const
+{
+    return FFilterDialog;
+}
+
+TFindFld_ *TMyTab::FindDialog() const
+{
+    return FFindDialog;
+}
+
+void TMyTab::ShowFindDialog(const QString &column, int folderKey, std::function<void(int)> selectFolder, QWidget *owner)
+{
+    if (!FFindDialog)
+        FFindDialog = new TFindFld_(owner);
+    FFindDialog->Bind(this, column, CaptionOfField(column), std::move(selectFolder));
+    FFindDialog->show();
+    FFindDialog->raise();
+    FFindDialog->activateWindow();
+    if (FFindDialog->FolderKey() != folderKey)
+        FFindDialog->ReopenFindQuery();
+    FFindDialog->SetFolderKey(folderKey);
 }
 
 QStringList GroupValues(TSqlConnection *connection, const QString &table, const QString &column)

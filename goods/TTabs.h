@@ -7,11 +7,16 @@
 #include "foundation/LocaleFormat.h"
 #include "platform/SqlDataSet.h"
 
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
 #include <optional>
 
+class QAbstractButton;
+class QWidget;
+class TFiltrDLG_;
+class TFindFld_;
 class TSqlConnection;
 
 // Raised when the data set (or the grid keeper) refuses an action; NameProcedure is the
@@ -110,6 +115,19 @@ public:
     // column's kind switches the filter off.
     void BuildFieldFilter();
 
+    // The filter dialog, created at the first call and kept for the run, bound to this
+    // data set and to the button of that first call (may be none); shown without
+    // waiting.
+    void ShowFilterDialog(QAbstractButton *button, QWidget *owner = nullptr);
+    // The find dialog, created at the first call and kept for the run, searching the
+    // column (a physical name); shown without waiting. A folder key other than the one
+    // of the last call makes it read its rows again. selectFolder selects the folder of
+    // a row found across folders.
+    void ShowFindDialog(const QString &column, int folderKey, std::function<void(int)> selectFolder,
+                        QWidget *owner = nullptr);
+    TFiltrDLG_ *FilterDialog() const;
+    TFindFld_ *FindDialog() const;
+
     TErrorModify OnErrorModify;
 
 private:
@@ -134,6 +152,8 @@ private:
     bool FFilterBoth = false;
     bool FFilterOr = false;
     bool FSortToggle = false;
+    QPointer<TFiltrDLG_> FFilterDialog;
+    QPointer<TFindFld_> FFindDialog;
 };
 
 // The distinct non-empty values of a column in ascending order (text without regard to
