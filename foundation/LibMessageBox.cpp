@@ -148,6 +148,7 @@ int ShowDeleteError(QWidget *owner) { return Attention(owner, TxtDeleteError(), 
 int ShowCopyError(QWidget *owner) { return Attention(owner, TxtCopyError(), MbOk); }
 int ShowTemplatesLocked(QWidget *owner) { return Attention(owner, WithBlank(TxtTemplatesWorkBan(), TxtAskAdminForFullAccess()), MbOk); }
 int ShowFieldNameExists(QWidget *owner) { return Attention(owner, TxtFieldNameExists(), MbOk); }
+int ShowFieldNameForbiddenChars(QWidget *owner) { return Attention(owner, TxtFieldNameForbiddenChars(), MbOk); }
 int AskConfirmDelete(QWidget *owner) { return Attention(owner, TxtConfirmDelete(), MbYesNo); }
 int ShowChooseDifferentFields(QWidget *owner) { return Attention(owner, TxtChooseDifferentFields(), MbOk); }
 int AskSaveBeforeCommand(QWidget *owner) { return Attention(owner, WithBlank(TxtSaveChangesBeforeCommand(), TxtSaveChangesPrompt()), MbYesNo | MbIconQuestion); }

@@ -71,6 +71,7 @@ int ShowDeleteError(QWidget *owner);
 int ShowCopyError(QWidget *owner);
 int ShowTemplatesLocked(QWidget *owner);
 int ShowFieldNameExists(QWidget *owner);
+int ShowFieldNameForbiddenChars(QWidget *owner);
 int AskConfirmDelete(QWidget *owner);
 int ShowChooseDifferentFields(QWidget *owner);
 int AskSaveBeforeCommand(QWidget *owner);
