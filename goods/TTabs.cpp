@@ -337,15 +337,23 @@ std::optional<QStringList> TMyTab::LoadUserFieldNames()
     return FUserFieldNames;
 }
 
+QStringList TMyTab::CaptionedColumns()
+{
+    QStringList columns;
+    for (const QString &column : LoadFieldNames()) {
+        if (IsCaptionedColumn(column))
+            columns.append(column);
+    }
+    return columns;
+}
+
 std::optional<QStringList> TMyTab::GetCaptionList()
 {
     if (!IsOpen())
         return std::nullopt;
     FCaptionList.clear();
-    for (const QString &column : LoadFieldNames()) {
-        if (IsCaptionedColumn(column))
-            FCaptionList.append(CaptionOfField(column));
-    }
+    for (const QString &column : CaptionedColumns())
+        FCaptionList.append(CaptionOfField(column));
     return FCaptionList;
 }
 

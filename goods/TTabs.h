@@ -76,6 +76,9 @@ public:
     QStringList LoadFieldNames();
     // Columns whose name holds "FIELD" or "name" (exact case); none on an error.
     std::optional<QStringList> LoadUserFieldNames();
+    // The FIELD columns and NAME in column order: the columns that GetCaptionList
+    // captions, at the same positions.
+    QStringList CaptionedColumns();
     // The captions of the FIELD columns and NAME in column order; none while closed.
     std::optional<QStringList> GetCaptionList();
     // The same with one catalogue query.
