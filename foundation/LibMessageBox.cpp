@@ -184,4 +184,5 @@ int ShowTemplateRenameLocked(QWidget *owner) { return Attention(owner, WithBlank
 int ShowTemplateRenameError(QWidget *owner) { return Attention(owner, TxtTemplateRenameError(), MbOk | MbIconError); }
 int ShowTemplateCreateLocked(QWidget *owner) { return Attention(owner, WithBlank(TxtTemplateCreateBan(), TxtAskAdminForFullAccess()), MbOk); }
 int AskEditExistingTemplate(QWidget *owner) { return Attention(owner, TxtTemplateExistsEditPrompt(), MbYesNo | MbIconWarning); }
+int ShowFieldValuesNotConvertible(QWidget *owner) { return Attention(owner, TxtFieldValuesNotConvertible(), MbOk | MbIconError); }
 // clang-format on

@@ -107,3 +107,5 @@ int ShowTemplateRenameLocked(QWidget *owner);
 int ShowTemplateRenameError(QWidget *owner);
 int ShowTemplateCreateLocked(QWidget *owner);
 int AskEditExistingTemplate(QWidget *owner);
+// A copy or move of column values that a target column cannot take.
+int ShowFieldValuesNotConvertible(QWidget *owner);

@@ -139,6 +139,16 @@ QString SettingsIniFile()
     return InDataFolder(kSettingsIniName);
 }
 
+QString CmdProgIniFile()
+{
+    return InDataFolder(kCmdProgIniName);
+}
+
+QString DefaultTableTextFile()
+{
+    return InDataFolder(kDefaultTableTextName);
+}
+
 QString ErrorLogFile()
 {
     return InDataFolder(kErrorLogName);
@@ -233,6 +243,11 @@ QString DatabasePasswordParam()
 QString TemplateFolder()
 {
     return DataSubFolder(kTemplateFolderName);
+}
+
+QString NewTemplateFolder()
+{
+    return DataSubFolder(kNewTemplateFolderName);
 }
 
 QString TemplateFolderFor(const QString &folder, bool useIt)

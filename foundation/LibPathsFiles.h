@@ -53,6 +53,10 @@ QString ProgramFolder();
 bool CheckDataFolder(QString *message = nullptr);
 
 QString SettingsIniFile();
+// The defaults of the main library's outside command program.
+QString CmdProgIniFile();
+// The table text the main library formats when a print names no file.
+QString DefaultTableTextFile();
 QString ErrorLogFile();
 // Opens the error log in the desktop's viewer for text files; false when there is no
 // log yet or the desktop refused.
@@ -86,6 +90,8 @@ QString DatabasePasswordParam();
 
 // "CNN" of the data folder, created when missing.
 QString TemplateFolder();
+// "NEWCNN" of the data folder, where added templates are offered from; created when missing.
+QString NewTemplateFolder();
 // folder when useIt, else TemplateFolder().
 QString TemplateFolderFor(const QString &folder, bool useIt);
 // Remembers the chosen template folder for the running module.

@@ -33,6 +33,25 @@ bool SameTextLatin(QStringView a, QStringView b)
     return true;
 }
 
+QStringList SplitTextLines(QStringView text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.sliced(start, i - start).toString());
+        if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < size)
+        lines.append(text.sliced(start).toString());
+    return lines;
+}
+
 bool DeleteSubStr(const QString &sub, QString &text)
 {
     if (sub.isEmpty())

@@ -6,6 +6,7 @@
 #include <QFlags>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <Qt>
 
@@ -13,6 +14,10 @@
 // (Cyrillic included) keep their case.
 QString UpperCaseLatin(QStringView text);
 bool SameTextLatin(QStringView a, QStringView b);
+
+// The lines of a text: CR LF, CR or LF ends a line; a break at the very end adds no
+// empty line.
+QStringList SplitTextLines(QStringView text);
 
 // Deletes the first occurrence of sub from text; false, text unchanged, when sub
 // does not occur (an empty sub never occurs).

@@ -116,8 +116,8 @@ typedef int32_t (*TSaveAllFieldsComProc)(const char *file, const char *text);
 // for each value.
 typedef const char *(*TGetDefaultTextProc)(void);
 typedef int32_t (*TSetDefaultTextProc)(const char *value);
-typedef int32_t (*TGetDefaultIntProc)(void);
-typedef int32_t (*TSetDefaultIntProc)(int32_t value);
+typedef int32_t (*TGetDefaultNumberProc)(void);
+typedef int32_t (*TSetDefaultNumberProc)(int32_t value);
 
 } // extern "C"
 
@@ -167,11 +167,11 @@ ORNAVIK_DECLARE_EXPORT(TSetDefaultTextProc, SetDefaultFields);
 ORNAVIK_DECLARE_EXPORT(TGetDefaultTextProc, GetDefaultLabelTemplate);
 ORNAVIK_DECLARE_EXPORT(TSetDefaultTextProc, SetDefaultLabelTemplate);
 // "ForPrint"/"DefaultFirma", a Boolean
-ORNAVIK_DECLARE_EXPORT(TGetDefaultIntProc, GetDefaultFirma);
-ORNAVIK_DECLARE_EXPORT(TSetDefaultIntProc, SetDefaultFirma);
+ORNAVIK_DECLARE_EXPORT(TGetDefaultNumberProc, GetDefaultFirma);
+ORNAVIK_DECLARE_EXPORT(TSetDefaultNumberProc, SetDefaultFirma);
 // "ForPrint"/"DefaultShtrih"
-ORNAVIK_DECLARE_EXPORT(TGetDefaultIntProc, GetDefaultShtrih);
-ORNAVIK_DECLARE_EXPORT(TSetDefaultIntProc, SetDefaultShtrih);
+ORNAVIK_DECLARE_EXPORT(TGetDefaultNumberProc, GetDefaultShtrih);
+ORNAVIK_DECLARE_EXPORT(TSetDefaultNumberProc, SetDefaultShtrih);
 // "Files"/"FilePriceLabels"
 ORNAVIK_DECLARE_EXPORT(TGetDefaultTextProc, GetDefaultFilePriceLabels);
 ORNAVIK_DECLARE_EXPORT(TSetDefaultTextProc, SetDefaultFilePriceLabels);

@@ -1,10 +1,14 @@
 #include "goods/TTabs.h"
 
 #include "foundation/Currency.h"
+#include "foundation/LibMessageBox.h"
 #include "foundation/LibTextiStrok.h"
 #include "goods/CrFiltrDLG.h"
 #include "goods/CrFindFld.h"
+#include "goods/CrOvSetFrmt.h"
 #include "goods/DisplayFormat.h"
+#include "goods/GoodsSql.h"
+#include "goods/RowOperations.h"
 #include "platform/SqlConnection.h"
 
 #include <QDateTime>
@@ -42,25 +46,13 @@ QString Quote(const QString &identifier)
     return TSqlConnection::QuoteIdentifier(identifier);
 }
 
-QString CatalogTableCondition()
-{
-    return QStringLiteral("tabname = ?1") + CollateText();
-}
-
-QString RemoveCrLf(QString text)
-{
-    text.remove(u'\r');
-    text.remove(u'\n');
-    return text;
-}
+} // namespace
 
 const TGoodsFieldText &GoodsFieldText()
 {
     static const TGoodsFieldText converter;
     return converter;
 }
-
-} // namespace
 
 TGoodsFieldText::TGoodsFieldText(const TLocaleFormat &locale)
     : FLocale(locale)
@@ -289,29 +281,23 @@ bool TMyTab::PostRow()
 
 QString TMyTab::CaptionOfField(const QString &column)
 {
-    if (!Connection() || !Connection()->IsOpen())
-        return column;
-    TSqlStatement query = Connection()->Prepare(QStringLiteral("SELECT caption FROM MyPropField WHERE ") +
-                                                CatalogTableCondition() + QStringLiteral(" AND fieldname = ?2") +
-                                                CollateText() + QStringLiteral(" ORDER BY rowid"));
-    if (!query.IsValid())
-        return column;
-    query.BindAll({ FTableName, column });
-    QString caption;
-    while (query.Step() == TSqlStep::Row)
-        caption = query.Text(0);
-    return caption.isEmpty() ? column : caption;
+    return CatalogCaption(Connection(), FTableName, column);
 }
 
 QString TMyTab::FieldOfCaption(const QString &caption)
 {
     if (!Connection() || !Connection()->IsOpen())
         return {};
-    return Connection()
-        ->QueryValue(QStringLiteral("SELECT fieldname FROM MyPropField WHERE ") + CatalogTableCondition() +
-                         QStringLiteral(" AND caption = ?2") + CollateText() + QStringLiteral(" ORDER BY rowid"),
-                     { FTableName, caption })
-        .toString();
+    // Asked for every formula of every posted row: the statement is kept.
+    TSqlStatement *query =
+        Connection()->Cached(QStringLiteral("SELECT fieldname FROM MyPropField WHERE ") + CatalogTableCondition() +
+                             QStringLiteral(" AND caption = ?2") + CollateText() + QStringLiteral(" ORDER BY rowid"));
+    if (!query)
+        return {};
+    query->BindAll({ FTableName, caption });
+    const QString column = query->Step() == TSqlStep::Row ? query->Text(0) : QString();
+    query->Reset();
+    return column;
 }
 
 QStringList TMyTab::LoadFieldNames()
@@ -571,4 +557,310 @@ QStringList GroupValues(TSqlConnection *connection, const QString &table, const 
             values.append(text);
     }
     return values;
+}
+
+void TMyTab::ReopenAtRecNo(int recNo)
+{
+    Close();
+    if (Open() && !SetRecNo(recNo))
+        First();
+}
+
+bool TMyTab::CheckReadOnlyUnlessMark(const QString &column)
+{
+    return column.compare(u"NAME", Qt::CaseInsensitive) != 0 && CheckReadOnly();
+}
+
+QString TMyTab::AddColumn(const TTypeSizeCaption &column)
+{
+    if (CheckReadOnly() || column.Caption.isEmpty())
+        return {};
+    if (CaptionInUse(Connection(), FTableName, column.Caption)) {
+        ShowFieldNameExists(nullptr);
+        return {};
+    }
+    const QString name = AddTableField(Connection(), FTableName, column, true);
+    Requery();
+    return name;
+}
+
+bool TMyTab::DropColumn(const QString &column)
+{
+    if (CheckReadOnly())
+        return false;
+    // The key, the folder key, the mark and the system columns stay.
+    if ((!column.contains(u"FIELD") && !column.contains(u"name")) || column.compare(u"NAME", Qt::CaseInsensitive) == 0)
+        return false;
+    if (!DropTableField(Connection(), FTableName, column, true))
+        return false;
+    Requery();
+    return true;
+}
+
+bool TMyTab::ResizeColumnTo(const QString &column, int size)
+{
+    if (CheckReadOnly())
+        return false;
+    const QString caption = CaptionOfField(column);
+    const int recNo = RecNo();
+    if (!ResizeColumnByKind(Connection(), FTableName, column, QString::number(size), false)) {
+        ShowColumnResizeError(nullptr, caption, MbOk | MbIconError);
+        return false;
+    }
+    ReopenAtRecNo(recNo);
+    return true;
+}
+
+bool TMyTab::SetCaption(const QString &column, const QString &caption)
+{
+    if (CaptionInUse(Connection(), FTableName, caption)) {
+        ShowFieldNameExists(nullptr);
+        return false;
+    }
+    if (!StoreCaption(Connection(), FTableName, column, caption, true))
+        return false;
+    if (TSqlField *field = FindField(column))
+        field->DisplayLabel = caption;
+    return true;
+}
+
+bool TMyTab::IsFormattableField(const QString &column)
+{
+    const TSqlField *field = FindField(column);
+    return field && (field->Kind == TFieldKind::Currency || field->Kind == TFieldKind::DateTime);
+}
+
+void TMyTab::EditFieldFormat(const QString &column)
+{
+    TSqlField *field = FindField(column);
+    if (!field || !IsFormattableField(column))
+        return;
+    const bool currency = field->Kind == TFieldKind::Currency;
+    bool money = currency && field->Currency;
+    QString format = field->DisplayFormat;
+    const QString fieldName = field->FieldName;
+    if (!ShowFormatDialog(nullptr, fieldName, currency ? TFormatKind::Currency : TFormatKind::DateTime, money, format,
+                          CaptionOfField(fieldName), FormatsInUse(Connection(), FTableName, fieldName)))
+        return;
+    // The dialog may have let the rows be read again meanwhile.
+    if ((field = FindField(fieldName))) {
+        field->Currency = currency && money;
+        field->DisplayFormat = format;
+    }
+    StoreFieldFormat(Connection(), FTableName, fieldName, currency && money, format);
+}
+
+namespace {
+
+// Runs the copy or move and says so when a value did not convert.
+bool RunValuesCopy(const std::function<bool(TValuesCopyError *)> &copy)
+{
+    TValuesCopyError error = TValuesCopyError::None;
+    const bool ok = copy(&error);
+    if (!ok && error == TValuesCopyError::NotConvertible)
+        ShowFieldValuesNotConvertible(nullptr);
+    return ok;
+}
+
+} // namespace
+
+bool TMyTab::CopyValues(const QString &source, const QString &target)
+{
+    const int recNo = RecNo();
+    if (!RunValuesCopy(
+            [&](TValuesCopyError *error) { return CopyValuesSql(Connection(), FTableName, source, target, error); }))
+        return false;
+    ReopenAtRecNo(recNo);
+    return true;
+}
+
+bool TMyTab::MoveValues(const QString &source, const QString &target)
+{
+    if (CheckReadOnly())
+        return false;
+    const int recNo = RecNo();
+    if (!RunValuesCopy(
+            [&](TValuesCopyError *error) { return MoveValuesSql(Connection(), FTableName, source, target, error); }))
+        return false;
+    ReopenAtRecNo(recNo);
+    return true;
+}
+
+bool TMyTab::MoveValuesInFolder(const QString &source, const QString &target, int folder)
+{
+    if (CheckReadOnly())
+        return false;
+    const int recNo = RecNo();
+    if (!RunValuesCopy([&](TValuesCopyError *error) {
+            return MoveValuesInFolderSql(Connection(), FTableName, source, target, folder, error);
+        }))
+        return false;
+    ReopenAtRecNo(recNo);
+    return true;
+}
+
+bool TMyTab::DeleteAllRows()
+{
+    if (CheckReadOnly() || !DeleteAllSql(Connection(), FTableName))
+        return false;
+    Requery();
+    return true;
+}
+
+bool TMyTab::DeleteFolderRows(int folder)
+{
+    if (CheckReadOnly() || !DeleteFolderSql(Connection(), FTableName, folder))
+        return false;
+    Requery();
+    return true;
+}
+
+bool TMyTab::DeleteFolderRowsInLoad(int folder)
+{
+    if (CheckReadOnly() || !DeleteFolderNoLevelSql(Connection(), FTableName, folder))
+        return false;
+    Requery();
+    return true;
+}
+
+bool TMyTab::DeleteRowsWhere(const QString &condition, int folder)
+{
+    if (CheckReadOnly() || !DeleteWhereSql(Connection(), FTableName, condition, folder))
+        return false;
+    Requery();
+    return true;
+}
+
+bool TMyTab::DeleteEmptyRows(bool all, int folder)
+{
+    if (CheckReadOnly() || !DeleteEmptySql(Connection(), FTableName, all, folder))
+        return false;
+    Requery();
+    return true;
+}
+
+bool TMyTab::SetFolderValue(const QString &column, const QString &value, int folder, bool level)
+{
+    const int recNo = RecNo();
+    if (CheckReadOnlyUnlessMark(column) || !SetFolderValueSql(Connection(), FTableName, column, folder, level, value))
+        return false;
+    ReopenAtRecNo(recNo);
+    return true;
+}
+
+bool TMyTab::SetValueByKey(const QString &column, qint64 key, bool level, const QString &value)
+{
+    if (!SetValueByKeyNoRequery(column, key, level, value))
+        return false;
+    Requery();
+    return true;
+}
+
+bool TMyTab::SetValueByKeyNoRequery(const QString &column, qint64 key, bool level, const QString &value)
+{
+    return !CheckReadOnlyUnlessMark(column) && SetValueByKeySql(Connection(), FTableName, column, level, value, key);
+}
+
+bool TMyTab::InvertFolderMarks(const QString &column, const QString &value, int folder, bool level)
+{
+    Q_UNUSED(value);
+    const int recNo = RecNo();
+    if (CheckReadOnlyUnlessMark(column) || !InvertMarksSql(Connection(), FTableName, column, folder, level))
+        return false;
+    ReopenAtRecNo(recNo);
+    return true;
+}
+
+bool TMyTab::ClearAllRows(bool mark, bool data)
+{
+    if (CheckReadOnly())
+        return false;
+    const int recNo = RecNo();
+    Close();
+    const bool ok = ClearAllSql(Connection(), FTableName, mark, data);
+    ReopenAtRecNo(recNo);
+    return ok;
+}
+
+bool TMyTab::ClearFolderRows(bool mark, bool data, int folder)
+{
+    if (CheckReadOnly())
+        return false;
+    const int recNo = RecNo();
+    Close();
+    const bool ok = ClearFolderSql(Connection(), FTableName, mark, folder, data);
+    ReopenAtRecNo(recNo);
+    return ok;
+}
+
+bool TMyTab::ClearVisibleRows(bool mark, bool data)
+{
+    if (CheckReadOnly())
+        return false;
+    const int recNo = RecNo();
+    const TSqlRows rows = RowsOfDataSet(*this);
+    Close();
+    const bool ok = ClearSqlRows(Connection(), rows, data, mark);
+    ReopenAtRecNo(recNo);
+    return ok;
+}
+
+bool TMyTab::ClearColumn(const QString &column)
+{
+    if (CheckReadOnly())
+        return false;
+    const int recNo = RecNo();
+    const TSqlRows rows = RowsOfDataSet(*this);
+    Close();
+    const bool ok = ClearColumnSql(Connection(), rows, column);
+    ReopenAtRecNo(recNo);
+    return ok;
+}
+
+bool TMyTab::PasteColumn(const QString &column, int folder)
+{
+    if (CheckReadOnly())
+        return false;
+    const int recNo = RecNo();
+    const bool ok = PasteColumnSql(Connection(), RowsOfDataSet(*this), folder, recNo, column);
+    ReopenAtRecNo(std::max(recNo, 1));
+    return ok;
+}
+
+int TMyTab::CountRows(const QString &condition, int folder)
+{
+    const std::optional<TSqlFilter> filter =
+        Filtered() ? std::optional<TSqlFilter>(Filter()) : std::optional<TSqlFilter>();
+    return CountRowsSql(Connection(), FTableName, filter ? &*filter : nullptr, folder, condition);
+}
+
+bool TMyTab::CopyAllRows(const QStringList &columns, bool mark, bool data)
+{
+    return CopyRowsToClipboard(Connection(), FTableName, columns, data, mark);
+}
+
+bool TMyTab::CopyVisibleRows(bool mark, bool data)
+{
+    return CopySqlRows(Connection(), RowsOfDataSet(*this), data, mark);
+}
+
+bool TMyTab::CopyUnfilteredRows(bool mark, bool data)
+{
+    return CopySqlRows(Connection(), RowsOfDataSet(*this, false), data, mark);
+}
+
+bool TMyTab::CopyFolderRows(int folder, bool mark, bool data)
+{
+    return CopyFolderRowsSql(Connection(), FTableName, folder, data, mark);
+}
+
+bool TMyTab::CopyColumn(const QString &column)
+{
+    return CopyColumnSql(Connection(), RowsOfDataSet(*this), column);
+}
+
+QString TMyTab::GetTableText(bool mark, bool data, bool namesLine, bool captionsLine, const QString &column, bool empty)
+{
+    return TableTextSql(Connection(), FTableName, RowsOfDataSet(*this), mark, data, namesLine, captionsLine, column,
+                        empty);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "foundation/LocaleFormat.h"
+#include "goods/ColumnOperations.h"
 #include "platform/SqlDataSet.h"
 
 #include <QPointer>
@@ -39,6 +40,9 @@ public:
 private:
     TLocaleFormat FLocale;
 };
+
+// The program's field text with the program's conventions.
+const TGoodsFieldText &GoodsFieldText();
 
 class TMyTab : public TSqlDataSet
 {
@@ -118,6 +122,65 @@ public:
     // column's kind switches the filter off.
     void BuildFieldFilter();
 
+    // Column operations. Each changing one is refused while the data set is read-only
+    // (unless said otherwise) and leaves its change open as one undo step.
+    //
+    // Adds a column of the record's kind and caption: the new column's name, or empty
+    // when the caption is empty, already in use (after saying so) or the add failed.
+    QString AddColumn(const TTypeSizeCaption &column);
+    // Drops a user column with its catalogue row; the key, folder, mark and system
+    // columns are refused.
+    bool DropColumn(const QString &column);
+    // Gives a text column a new size (1 to 255); refused when a value is longer. The
+    // change joins the enclosing level. A failure, a column of another kind included,
+    // says so with the column's caption.
+    bool ResizeColumnTo(const QString &column, int size);
+    // The caption of a column (not guarded): refused, after saying so, when a column has
+    // it already, its own included.
+    bool SetCaption(const QString &column, const QString &caption);
+    bool IsFormattableField(const QString &column);
+    // The format dialog for a money or date-time column (not guarded); on OK the field
+    // and the catalogue take the format and money flag.
+    void EditFieldFormat(const QString &column);
+    // target := source over the table (copy, not guarded) or with source emptied (move,
+    // over the table or one folder); then the rows are read again at the same record
+    // number. Values the target cannot take are refused whole, after saying so.
+    bool CopyValues(const QString &source, const QString &target);
+    bool MoveValues(const QString &source, const QString &target);
+    bool MoveValuesInFolder(const QString &source, const QString &target, int folder);
+
+    // Row operations over the table, a folder (folder keys as in GoodsSql.h) or the rows
+    // shown. Setting, inverting and clearing by SQL work on the mark column also while the
+    // data set is read-only.
+    bool DeleteAllRows();
+    bool DeleteFolderRows(int folder);
+    // Inside a load that opened its level already.
+    bool DeleteFolderRowsInLoad(int folder);
+    bool DeleteRowsWhere(const QString &condition, int folder);
+    bool DeleteEmptyRows(bool all, int folder);
+    bool SetFolderValue(const QString &column, const QString &value, int folder, bool level);
+    bool SetValueByKey(const QString &column, qint64 key, bool level, const QString &value);
+    // Without reading the rows again, for many rows in a row.
+    bool SetValueByKeyNoRequery(const QString &column, qint64 key, bool level, const QString &value);
+    // The value is not used: marks become "+" and "+" or counts become unmarked.
+    bool InvertFolderMarks(const QString &column, const QString &value, int folder, bool level);
+    bool ClearAllRows(bool mark, bool data);
+    bool ClearFolderRows(bool mark, bool data, int folder);
+    bool ClearVisibleRows(bool mark, bool data);
+    bool ClearColumn(const QString &column);
+    // Pastes the clipboard's lines into the column from the current row down.
+    bool PasteColumn(const QString &column, int folder);
+    // The rows of the folder that meet the condition and, while filtered, the filter.
+    int CountRows(const QString &condition, int folder);
+    // The whole table with the given columns (the grid's, in grid order).
+    bool CopyAllRows(const QStringList &columns, bool mark, bool data);
+    bool CopyVisibleRows(bool mark, bool data);
+    bool CopyUnfilteredRows(bool mark, bool data);
+    bool CopyFolderRows(int folder, bool mark, bool data);
+    bool CopyColumn(const QString &column);
+    // The text table of the rows shown.
+    QString GetTableText(bool mark, bool data, bool namesLine, bool captionsLine, const QString &column, bool empty);
+
     // The filter dialog, created at the first call and kept for the run, bound to this
     // data set and to the button of that first call (may be none); shown without
     // waiting.
@@ -135,6 +198,9 @@ public:
 
 private:
     QString SchemaTable();
+    // Closes and opens again at the same record number (the first row when it is gone).
+    void ReopenAtRecNo(int recNo);
+    bool CheckReadOnlyUnlessMark(const QString &column);
 
     QString FTableName;
     QStringList FFieldNames;

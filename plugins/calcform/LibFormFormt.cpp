@@ -109,13 +109,13 @@ std::optional<QString> ApplyFormatTemplate(const QString &body, TCurrency number
     const bool wholeCode = TakePrefix(rest, QLatin1String("EAN13()"));
     const bool checkAtEnd = TakePrefix(rest, QLatin1String("EAN13(12+1)"));
     const bool checkAtStart = TakePrefix(rest, QLatin1String("EAN13(1+12)"));
-    int checkPosition = 0;
+    // Any N counts, also one below 1, which puts the check digit first.
+    std::optional<int> checkPosition;
     if (TakePrefix(rest, QLatin1String("EAN13(13,"))) {
         const qsizetype close = rest.indexOf(QLatin1Char(')'));
         bool isNumber = false;
-        checkPosition = TrimBlanks(rest.left(std::max<qsizetype>(close, 0))).toInt(&isNumber);
-        if (!isNumber)
-            checkPosition = 13;
+        const int position = TrimBlanks(rest.left(std::max<qsizetype>(close, 0))).toInt(&isNumber);
+        checkPosition = isNumber ? position : 13;
         rest.remove(0, close + 1);
     }
 
@@ -180,7 +180,7 @@ std::optional<QString> ApplyFormatTemplate(const QString &body, TCurrency number
         return std::nullopt;
     if (checkAtStart && output.size() == 12 && !encodeWithCheckDigit(1))
         return std::nullopt;
-    if (checkPosition > 0 && output.size() == 12 && !encodeWithCheckDigit(checkPosition))
+    if (checkPosition && output.size() == 12 && !encodeWithCheckDigit(*checkPosition))
         return std::nullopt;
     return output;
 }

@@ -79,12 +79,9 @@ QString SettingsText(const TSHKEAN13V1::TTables &tables)
         text += line + kCrLf;
     }
     text += rule + kCrLf + kCrLf + kCrLf + TxtResultWord() + kCrLf;
-    // A loaded expression keeps its closing ";": adding another on every round trip
-    // would change the settings each time they are written back.
-    QString result = tables.ResultExpression;
-    if (!result.isEmpty() && !result.endsWith(QLatin1Char(';')))
-        result += QLatin1Char(';');
-    text += kResultKey + result + kCrLf;
+    // Written as it stands: a loaded expression already holds its closing ";", and one
+    // added here would change what the tables encode once they are read back.
+    text += kResultKey + tables.ResultExpression + kCrLf;
     return text;
 }
 

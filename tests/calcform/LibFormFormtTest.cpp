@@ -132,6 +132,9 @@ TEST_F(LibFormFormt, BarcodesAreEncodedWhenTheTextHasTheirLength)
         { "EAN13(1+12)[000000000000]", "400638133393", "(|4@0F3H|QSSSYS|" },
         { "EAN13(13,7)[000000000000]", "400638133393", "%|0@63HC|QSSSYS|" },
         { "EAN13(13, x)[000000000000]", "400638133393", "%|0@63HA|SSSYSQ|" },
+        // A position below 1 puts the check digit first.
+        { "EAN13(13,0)[000000000000]", "400638133393", "(|4@0F3H|QSSSYS|" },
+        { "EAN13(13,-3)[000000000000]", "400638133393", "(|4@0F3H|QSSSYS|" },
         // Another length stays as it is.
         { "EAN13()[############]", "400638133393", "400638133393" },
         { "EAN13(12+1)[#############]", "4006381333931", "4006381333931" },

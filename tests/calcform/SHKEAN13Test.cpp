@@ -100,6 +100,12 @@ TEST(SHKEAN13, CurrentTablesSurviveTheirOwnSettingsText)
         encoder.LoadSettings(Lines(current));
         EXPECT_EQ(encoder.BuildSettingsText(0), current);
     }
+    // An expression without its ";" keeps its last term unread after the round trip too.
+    TSHKEAN13V1 unended = EncoderWith(Lines(TSHKEAN13V1().BuildSettingsText(1)) + QStringList { "result=str(1)+rs" });
+    EXPECT_EQ(unended.Encode(QStringLiteral("4006381333931")), QStringLiteral("%"));
+    unended.LoadSettings(Lines(unended.BuildSettingsText(0)));
+    EXPECT_EQ(unended.Encode(QStringLiteral("4006381333931")), QStringLiteral("%"));
+
     TSHKEAN13V1 empty;
     const QString fresh = empty.BuildSettingsText(0);
     EXPECT_TRUE(fresh.contains(QStringLiteral("\r\nresult=\r\n")));

@@ -8,13 +8,45 @@
 
 namespace {
 
-struct ModuleCase {
+struct ModuleCase
+{
     const char *file;
     QStringList exports;
 };
 
 const ModuleCase kModules[] = {
-    { "OrnavikLibKivo.so", {} },
+    { "OrnavikLibKivo.so",
+      { "SyncApp",
+        "InputOutputStr",
+        "GetVersia",
+        "InitPathDll",
+        "PresentDLL",
+        "ImportTxtEx",
+        "ImportTxtTuneEx",
+        "GetSourceFromTxt",
+        "ImportDBEx",
+        "ImportDBTuneEx",
+        "GetSourceFromDB",
+        "GetDefaultFields",
+        "SetDefaultFields",
+        "GetDefaultLabelTemplate",
+        "SetDefaultLabelTemplate",
+        "GetDefaultFilePriceLabels",
+        "SetDefaultFilePriceLabels",
+        "GetDefaultFirma",
+        "SetDefaultFirma",
+        "GetDefaultShtrih",
+        "SetDefaultShtrih",
+        "GetDefaultTextFileName",
+        "SetDefaultTextFileName",
+        "CreateFieldCom",
+        "CountFieldCom",
+        "GetFieldCom",
+        "SetFieldCom",
+        "SaveFieldsCom",
+        "DestroyFieldCom",
+        "LoadAllFieldsCom",
+        "SaveAllFieldsCom" } },
     { "Docbridge.so", {} },
     { "Sheetbridge.so", {} },
     { "Calcform.so", { "SyncApp", "GetVersia", "InputOutputStr" } },
