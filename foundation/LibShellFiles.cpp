@@ -1,8 +1,8 @@
 #include "foundation/LibShellFiles.h"
 
+#include "foundation/ClipboardText.h"
 #include "foundation/LibMessageBox.h"
 #include "foundation/LibPathsFiles.h"
-#include "platform/Clipboard.h"
 #include "platform/PathTools.h"
 
 #include <QFile>
@@ -59,9 +59,9 @@ bool DeleteFiles(QWidget *owner, const QStringList &names)
     return ok;
 }
 
-void PutFilesOnClipboard(const QStringList &names)
+bool PutFilesOnClipboard(const QStringList &names)
 {
-    SetClipboardFiles(names);
+    return SetClipboardFiles(names);
 }
 
 QStringList ClipboardTextFiles()

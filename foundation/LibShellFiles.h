@@ -19,8 +19,8 @@ bool CopyFilesToFolder(QWidget *owner, const QStringList &names, const QString &
 // not be deleted; true when all were, or when the answer was No.
 bool DeleteFiles(QWidget *owner, const QStringList &names);
 
-// The files go on the clipboard as its file list.
-void PutFilesOnClipboard(const QStringList &names);
+// The files go on the clipboard as its file list; false when the clipboard refused.
+bool PutFilesOnClipboard(const QStringList &names);
 // The ".txt" files (extension in any case) of the clipboard's file list.
 QStringList ClipboardTextFiles();
 bool ClipboardHasTextFiles();

@@ -1,10 +1,10 @@
 #include "goods/CrFindFld.h"
 
+#include "foundation/ClipboardText.h"
 #include "foundation/LibSetCaptions.h"
 #include "foundation/LibTextiStrok.h"
 #include "goods/MemInput.h"
 #include "goods/TTabs.h"
-#include "platform/Clipboard.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -228,7 +228,7 @@ void TFindFld_::EditSearchList()
 
 void TFindFld_::PasteSearchText()
 {
-    const QString text = Clipboard().Text();
+    const QString text = ClipboardText();
     if (!text.isEmpty())
         CBVal->setEditText(text);
 }

@@ -5,9 +5,9 @@
 #include "foundation/OvOldTune.h"
 #include "platform/IniFile.h"
 #include "platform/ShellFileList.h"
-#include "tests/support/MemoryClipboard.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/RecordingLauncher.h"
+#include "tests/support/ScriptedClipboard.h"
 #include "tests/support/ScriptedFolderDialog.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestHome.h"
@@ -64,7 +64,7 @@ protected:
     QString FData;
     TScriptedMessageBoxes FBoxes;
     TScriptedFolderDialog FFolders;
-    TMemoryClipboard FClipboard;
+    TScriptedClipboard FClipboard;
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "foundation/LibShellFiles.h"
 #include "foundation/LibTextiStrok.h"
-#include "tests/support/MemoryClipboard.h"
 #include "tests/support/QStringPrinter.h"
+#include "tests/support/ScriptedClipboard.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestHome.h"
 
@@ -37,7 +37,7 @@ protected:
 
     const QString FFrom = TestHomePath("shell/from");
     const QString FTo = TestHomePath("shell/to");
-    TMemoryClipboard FClipboard;
+    TScriptedClipboard FClipboard;
     TScriptedMessageBoxes FBoxes;
 };
 
@@ -49,7 +49,7 @@ TEST_F(LibShellFilesTest, PasteTakesOnlyTextFilesOfTheClipboardList)
     Write(FFrom + "/B.TXT", "b");
     Write(FFrom + "/c.doc", "c");
     PutFilesOnClipboard({ FFrom + "/a.txt", FFrom + "/B.TXT", FFrom + "/c.doc" });
-    EXPECT_EQ(FClipboard.UrlList.size(), 3);
+    EXPECT_EQ(FClipboard.HeldUrls.size(), 3);
     EXPECT_TRUE(ClipboardHasTextFiles());
 
     bool ok = false;

@@ -2,9 +2,9 @@
 #include "goods/MemInput.h"
 #include "goods/TTabs.h"
 #include "platform/SqlConnection.h"
-#include "tests/support/MemoryClipboard.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/QStringPrinter.h"
+#include "tests/support/ScriptedClipboard.h"
 #include "tests/support/ShippedDatabase.h"
 
 #include <QCheckBox>
@@ -185,7 +185,7 @@ TEST_F(CrFindFldTest, SearchListPasteAndAnotherFolder)
     EXPECT_EQ(dialog->CBVal->itemText(1), "чай");
     EXPECT_EQ(dialog->CBVal->currentText(), "сах");
 
-    TMemoryClipboard clipboard;
+    TScriptedClipboard clipboard;
     QTest::keyClick(dialog->CBVal->lineEdit(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(dialog->CBVal->currentText(), "сах");
     clipboard.SetText("ЧЁРН");
