@@ -86,3 +86,22 @@ void TAddFldCp_::accept()
     FieldSize->interpretText();
     QDialog::accept();
 }
+
+bool ShowAddColumnDialog(QWidget *owner, TTypeSizeCaption &column)
+{
+    // List positions name the offered entries only.
+    QList<int> indexes;
+    for (const TFieldTypeEntry &entry : FieldTypeTable()) {
+        if (entry.Offered)
+            indexes.append(entry.Index);
+    }
+    TAddFldCp_ dialog(OfferedCaptions(), owner);
+    const int chosen = dialog.exec() == QDialog::Accepted ? dialog.CDataType->currentIndex() : -1;
+    if (chosen < 0 || chosen >= indexes.size()) {
+        column.Caption.clear();
+        return false;
+    }
+    column = InitTypeSizeCaption(indexes.at(chosen), dialog.FieldSize->value());
+    column.Caption = dialog.FieldName->text();
+    return true;
+}

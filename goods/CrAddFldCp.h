@@ -1,6 +1,8 @@
 // A new column of the goods table: its caption, kind and size.
 #pragma once
 
+#include "goods/ColumnOperations.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -37,3 +39,8 @@ public slots:
     // Refuses a caption that IsAllowedFieldCaption refuses, saying so.
     void accept() override;
 };
+
+// Opens the dialog over the offered kinds of the column-type table. On OK the record
+// takes the chosen kind, the size and the typed caption and the result is true; when
+// cancelled its caption is emptied.
+bool ShowAddColumnDialog(QWidget *owner, TTypeSizeCaption &column);

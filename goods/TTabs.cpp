@@ -3,9 +3,13 @@
 #include "foundation/Currency.h"
 #include "foundation/LibMessageBox.h"
 #include "foundation/LibTextiStrok.h"
+#include "goods/CrCopField.h"
+#include "goods/CrEdtDLG.h"
 #include "goods/CrFiltrDLG.h"
 #include "goods/CrFindFld.h"
+#include "goods/CrMovField.h"
 #include "goods/CrOvSetFrmt.h"
+#include "goods/CrSizeDLG.h"
 #include "goods/DisplayFormat.h"
 #include "goods/GoodsSql.h"
 #include "goods/RowOperations.h"
@@ -491,6 +495,35 @@ void TMyTab::BuildFieldFilter()
     }
     SetFilter(filter);
     SetFiltered(true);
+}
+
+bool TMyTab::ResizeColumn(const QString &column, QWidget *owner)
+{
+    if (CheckReadOnly())
+        return false;
+    int size = SizeOfField(Connection(), FTableName, column);
+    return ShowSizeDialog(owner, CaptionOfField(column), size) && ResizeColumnTo(column, size);
+}
+
+bool TMyTab::RenameColumn(const QString &column, QWidget *owner)
+{
+    QString caption = CaptionOfField(column);
+    return ShowRenameDialog(owner, caption) && SetCaption(column, caption);
+}
+
+void TMyTab::MoveColumnValues(int folder, QWidget *owner)
+{
+    if (CheckReadOnly())
+        return;
+    TMovField_ dialog(this, owner);
+    dialog.SetFolder(folder, true);
+    dialog.exec();
+}
+
+void TMyTab::CopyColumnValues(QWidget *owner)
+{
+    TCopField_ dialog(this, owner);
+    dialog.exec();
 }
 
 void TMyTab::ShowFilterDialog(QAbstractButton *button, QWidget *owner)

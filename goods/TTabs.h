@@ -181,6 +181,14 @@ public:
     // The text table of the rows shown.
     QString GetTableText(bool mark, bool data, bool namesLine, bool captionsLine, const QString &column, bool empty);
 
+    // The column dialogs, each for one use. Resize asks the new size of a text column
+    // and renames ask the new caption (not guarded); the move dialog works on the rows
+    // of the folder (refused while read-only), the copy dialog on the whole table.
+    bool ResizeColumn(const QString &column, QWidget *owner = nullptr);
+    bool RenameColumn(const QString &column, QWidget *owner = nullptr);
+    void MoveColumnValues(int folder, QWidget *owner = nullptr);
+    void CopyColumnValues(QWidget *owner = nullptr);
+
     // The filter dialog, created at the first call and kept for the run, bound to this
     // data set and to the button of that first call (may be none); shown without
     // waiting.

@@ -1,6 +1,7 @@
 #include "goods/CrAddFldCp.h"
 
 #include "foundation/LibTextiStrok.h"
+#include "tests/support/ModalDialog.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 
@@ -51,4 +52,40 @@ TEST(CrAddFldCp, OkWaitsForANameAndRefusesAForbiddenOne)
     QTest::keyClick(dialog.FieldName, Qt::Key_Return);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST(CrAddFldCp, OpenerFillsTheRecordFromTheOfferedKinds)
+{
+    for (TFieldKind kind : { TFieldKind::Integer, TFieldKind::WideString, TFieldKind::Currency, TFieldKind::DateTime })
+        SetFieldTypeOffered(kind, true);
+    struct Case
+    {
+        const char *name;
+        int type;
+        bool ok;
+        TFieldKind kind;
+        QString caption;
+    } cases[] = {
+        { "money", 2, true, TFieldKind::Currency, "Цена опт" },
+        { "string", 1, true, TFieldKind::WideString, "Цена опт" },
+        { "cancelled", 0, false, TFieldKind::Unknown, "" },
+    };
+    for (const Case &c : cases) {
+        OnNextModalDialog([&](QDialog *dialog) {
+            auto *d = static_cast<TAddFldCp_ *>(dialog);
+            EXPECT_EQ(d->CDataType->count(), 4) << c.name;
+            d->CDataType->setCurrentIndex(c.type);
+            d->FieldName->setText("Цена опт");
+            d->FieldSize->setValue(40);
+            c.ok ? d->OKBtn->click() : d->CancelBtn->click();
+        });
+        TTypeSizeCaption column;
+        column.Caption = "before";
+        EXPECT_EQ(ShowAddColumnDialog(nullptr, column), c.ok) << c.name;
+        EXPECT_EQ(column.Caption, c.caption) << c.name;
+        if (c.ok) {
+            EXPECT_EQ(column.Kind, c.kind) << c.name;
+            EXPECT_EQ(column.Size, 40) << c.name;
+        }
+    }
 }

@@ -1,9 +1,12 @@
 #include "goods/CrEdtDLG.h"
 
 #include "foundation/LibTextiStrok.h"
+#include "goods/TTabs.h"
+#include "platform/SqlConnection.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/ShippedDatabase.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -46,4 +49,25 @@ TEST(CrEdtDLG, OkNeedsANewNameFreeOfForbiddenCharacters)
     });
     EXPECT_FALSE(ShowRenameDialog(nullptr, caption));
     EXPECT_EQ(caption, "Цена, руб.");
+}
+
+TEST(CrEdtDLG, RenameGivesTheColumnTheNewCaption)
+{
+    TSqlConnection connection;
+    ASSERT_TRUE(connection.Open(CopyShippedDatabase("db/ov.mdb")));
+    TMyTab tab;
+    tab.SetConnection(&connection);
+    tab.SetTableName("Tab1");
+    ASSERT_TRUE(tab.Open());
+    QString shown;
+    OnNextModalDialog([&](QDialog *dialog) {
+        auto *d = static_cast<TEdtDLG_ *>(dialog);
+        shown = d->OldFieldName->text();
+        d->NewFieldName->setText("Цена, руб.");
+        d->OKBtn->click();
+    });
+    EXPECT_TRUE(tab.RenameColumn("FIELD3"));
+    EXPECT_EQ(shown, "Цена");
+    EXPECT_EQ(tab.CaptionOfField("FIELD3"), "Цена, руб.");
+    EXPECT_EQ(tab.FindField("FIELD3")->DisplayLabel, "Цена, руб.");
 }

@@ -1,7 +1,11 @@
 #include "goods/CrSizeDLG.h"
 
+#include "goods/TTabs.h"
+#include "platform/SqlConnection.h"
+
 #include "tests/support/ModalDialog.h"
 #include "tests/support/QStringPrinter.h"
+#include "tests/support/ShippedDatabase.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,4 +59,24 @@ TEST(CrSizeDLG, SizeStaysWithinOneTo255)
         EXPECT_EQ(size, c.size) << c.name;
         EXPECT_EQ(title, "Изменение размера поля Товар") << c.name;
     }
+}
+
+TEST(CrSizeDLG, ResizeOpensWithTheColumnsSizeAndGivesItTheNewOne)
+{
+    TSqlConnection connection;
+    ASSERT_TRUE(connection.Open(CopyShippedDatabase("db/ov.mdb")));
+    TMyTab tab;
+    tab.SetConnection(&connection);
+    tab.SetTableName("Tab1");
+    ASSERT_TRUE(tab.Open());
+    int shown = 0;
+    OnNextModalDialog([&](QDialog *dialog) {
+        auto *d = static_cast<TSizeDLG_ *>(dialog);
+        shown = d->SpinValue->value();
+        d->SpinValue->setValue(120);
+        d->OKBtn->click();
+    });
+    EXPECT_TRUE(tab.ResizeColumn("FIELD2"));
+    EXPECT_EQ(shown, 50);
+    EXPECT_EQ(SizeOfField(&connection, "tab1", "FIELD2"), 120);
 }
