@@ -1,5 +1,6 @@
 #include "foundation/LibErrorLog.h"
 
+#include "foundation/Clock.h"
 #include "foundation/LibPathsFiles.h"
 #include "foundation/LibTextiStrok.h"
 #include "platform/Cp1251Codec.h"
@@ -61,7 +62,7 @@ void WriteErrorLog(const QString &text)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
-    file.write(EncodeCp1251(ErrorLogLine(QDateTime::currentDateTime(), text) + QStringLiteral("\r\n")));
+    file.write(EncodeCp1251(ErrorLogLine(CurrentDateTime(), text) + QStringLiteral("\r\n")));
 }
 
 QString ErrorLogStartText()

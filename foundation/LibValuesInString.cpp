@@ -107,6 +107,32 @@ bool Contains(QByteArrayView text, const char *prefix)
     return text.startsWith(wanted) || text.contains(wanted);
 }
 
+bool IsContinuationByte(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The text without its first count characters, so that UTF-16 text and UTF-8 bytes lose
+// the same: a character beyond the basic plane is one, not two units or four bytes.
+QStringView DropCharacters(QStringView text, qsizetype count)
+{
+    qsizetype i = 0;
+    for (qsizetype c = 0; c < count && i < text.size(); ++c)
+        i += text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+    return text.sliced(i);
+}
+
+QByteArrayView DropCharacters(QByteArrayView text, qsizetype count)
+{
+    qsizetype i = 0;
+    for (qsizetype c = 0; c < count && i < text.size(); ++c) {
+        ++i;
+        while (i < text.size() && IsContinuationByte(text[i]))
+            ++i;
+    }
+    return text.sliced(i);
+}
+
 QString Decode(QStringView text)
 {
     return text.toString();
@@ -126,9 +152,9 @@ template<typename View> void ParseFieldBody(View body, QString &name, QString &v
     // Wherever "name=" or "value=" stands, the first five or six characters come off:
     // every peer reads fields so.
     if (Contains(namePart, "name="))
-        namePart = namePart.sliced(5);
+        namePart = DropCharacters(namePart, 5);
     if (Contains(valuePart, "value="))
-        valuePart = valuePart.sliced(6);
+        valuePart = DropCharacters(valuePart, 6);
     name = Decode(namePart);
     value = Decode(valuePart);
 }
@@ -375,11 +401,6 @@ bool ReadParamBool(QStringView text, QStringView name)
 }
 
 namespace {
-
-bool IsContinuationByte(char c)
-{
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
 
 // The bytes a character takes by its first byte.
 qsizetype Utf8Length(char lead)

@@ -28,6 +28,11 @@ QString DownloadPageUrl()
     return SettingOr("DownloadPage", "https://belmarsk.example/ornavik-kivo/download/");
 }
 
+QString TemplateFormsPageUrl()
+{
+    return SettingOr("TemplateFormsPage", "https://belmarsk.example/ornavik-kivo/templates/");
+}
+
 QString SupportMailAddress()
 {
     return SettingOr("SupportMail", "support@belmarsk.example");
@@ -47,6 +52,11 @@ bool OpenHomePage()
 bool OpenDownloadPage()
 {
     return OpenWebAddress(QUrl(DownloadPageUrl()));
+}
+
+bool OpenTemplateFormsPage()
+{
+    return OpenWebAddress(QUrl(TemplateFormsPageUrl()));
 }
 
 bool OpenMailAddress(const QString &address)

@@ -9,9 +9,11 @@
 class QWidget;
 
 // The maker's addresses: settings of "OldTunes" ("HomePage", "DownloadPage",
-// "SupportMail"), each with a default when not set.
+// "TemplateFormsPage", "SupportMail"), each with a default when not set. The forms page
+// offers ready-made price-tag templates.
 QString HomePageUrl();
 QString DownloadPageUrl();
+QString TemplateFormsPageUrl();
 QString SupportMailAddress();
 
 // Creates the About box, shows it modally and destroys it.
@@ -19,6 +21,7 @@ void ShowAboutBox(QWidget *owner);
 // Open the page with the desktop's browser; false when it could not be handed over.
 bool OpenHomePage();
 bool OpenDownloadPage();
+bool OpenTemplateFormsPage();
 // Opens "mailto:" + the address with the desktop's mail program.
 bool OpenMailAddress(const QString &address);
 bool SendSupportMail();

@@ -71,6 +71,10 @@ bool WriteFileAtomically(const QString &path, const QByteArray &data, QString *e
     {
     };
     const bool existed = ::stat(finalName.constData(), &old) == 0;
+    // Replacing goes through the folder, which would bypass the file's own mode: a file
+    // made read-only stays as it is, as writing it in place would.
+    if (existed && ((old.st_mode & 0222) == 0 || ::access(finalName.constData(), W_OK) != 0))
+        return fail(QStringLiteral("the file is read-only"));
 
     const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
     if (fd < 0)

@@ -357,7 +357,9 @@ template<typename Change> bool TIniFile::Modify(Change change)
             return false;
         }
     }
-    FDocument = document;
+    // What the file now holds: a character the code page lacks reads back as "?" here
+    // too, as it does for every other reader.
+    FDocument = TIniDocument::FromBytes(bytes);
     FStamp = StampOf(FFileName);
     return true;
 }

@@ -1,4 +1,5 @@
 #include "foundation/LibErrorLog.h"
+#include "foundation/Clock.h"
 #include "foundation/LibPathsFiles.h"
 #include "platform/Cp1251Codec.h"
 #include "tests/support/RecordingLauncher.h"
@@ -50,18 +51,18 @@ TEST_F(LibErrorLogTest, ExceptionTextIsCutTo255Characters)
 
 TEST_F(LibErrorLogTest, EntriesAreAppendedInWindows1251)
 {
+    const TClockSource previous = SetClockSource([] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); });
     WriteErrorLog("");
     WriteErrorLog(ErrorLogStartText());
     WriteErrorLog("Ошибка\nвторая строка");
+    SetClockSource(previous);
     QFile file(ErrorLogFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     const QStringList lines = DecodeCp1251(bytes).split("\r\n");
-    ASSERT_EQ(lines.size(), 4);
-    EXPECT_EQ(lines[3], "");
-    EXPECT_TRUE(lines[0].endsWith(' '));
-    EXPECT_TRUE(lines[1].endsWith(' ' + ErrorLogStartText()));
-    EXPECT_TRUE(lines[2].endsWith(" Ошибка вторая строка"));
+    EXPECT_EQ(lines,
+              QStringList({ "05.03.2024 14:07:09 ", "05.03.2024 14:07:09 " + ErrorLogStartText(),
+                            "05.03.2024 14:07:09 Ошибка вторая строка", "" }));
     EXPECT_TRUE(bytes.contains("\xCE\xF8\xE8\xE1\xEA\xE0")); // "Ошибка"
 }
 

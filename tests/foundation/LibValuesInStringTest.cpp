@@ -91,6 +91,9 @@ TEST(LibValuesInString, MalformedTextsParseAsSpecified)
           "[<name=a|value=x>y><name=b|value=2>]",
           { { "a", "x" }, { "b", "2" }, { "b", "2" } } },
         { "same name twice kept", "[<name=a|value=1><name=A|value=2>]", { { "a", "1" }, { "A", "2" } } },
+        // Characters come off, not bytes: a module boundary must not break a letter.
+        { "prefix behind other letters", "[<Цена name=|Сумма value=>]", { { "name=", "value=" } } },
+        { "prefix behind a wide character", "[<\U0001F600name=x|\U0001F600value=y>]", { { "=x", "=y" } } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,6 +101,9 @@ TEST(LibValuesInString, MalformedTextsParseAsSpecified)
         set.FindOrAdd("stale");
         set.SetText(Framed(c.text));
         EXPECT_EQ(FieldsOf(set), c.fields);
+        TStringSet fromBytes;
+        fromBytes.SetTextUtf8(Framed(c.text).toUtf8());
+        EXPECT_EQ(FieldsOf(fromBytes), c.fields) << "through UTF-8";
     }
 }
 

@@ -27,6 +27,10 @@ TEST(OvAbout, HelpMenuCommandsOpenTheMakersAddresses)
     about.SendSupportMail();
     EXPECT_EQ(launcher.Opened[3], QUrl("https://shop.example/tags"));
     EXPECT_EQ(launcher.Opened[4], QUrl("mailto:help@shop.example"));
+    ASSERT_TRUE(WriteSettingStr("TemplateFormsPage", "https://shop.example/forms"));
+    EXPECT_TRUE(OpenTemplateFormsPage());
+    EXPECT_EQ(launcher.Opened[5], QUrl("https://shop.example/forms"));
     WriteSettingStr("HomePage", "");
     WriteSettingStr("SupportMail", "");
+    WriteSettingStr("TemplateFormsPage", "");
 }

@@ -47,7 +47,15 @@ TEST(AtomicFile, ReplacesWholeFilesAndKeepsModesAndLinks)
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(Contents(fresh), "three");
 
+    // A read-only file is refused, even where the folder would let it be replaced.
+    ASSERT_EQ(::chmod(QFile::encodeName(fresh).constData(), 0444), 0);
     QString error;
+    EXPECT_FALSE(WriteFileAtomically(link, "four", &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(Contents(fresh), "three");
+    ASSERT_EQ(::chmod(QFile::encodeName(fresh).constData(), 0600), 0);
+
+    error.clear();
     EXPECT_FALSE(WriteFileAtomically(folder + "/missing/x.txt", "x", &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(WriteFileAtomically(QString(), "x"));

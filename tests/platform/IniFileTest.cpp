@@ -182,6 +182,11 @@ TEST_F(IniFileTest, EveryObjectSeesTheLastWrite)
     EXPECT_EQ(first.ReadString("s", "k"), "one");
     ASSERT_TRUE(first.WriteString("s", "k", "two"));
     EXPECT_EQ(second.ReadString("s", "k"), "two");
+    // The writer reads what the file holds, as the others do.
+    ASSERT_TRUE(first.WriteString("s", "k", "汉.txt"));
+    EXPECT_EQ(first.ReadString("s", "k"), "?.txt");
+    EXPECT_EQ(second.ReadString("s", "k"), "?.txt");
+    ASSERT_TRUE(first.WriteString("s", "k", "two"));
 
     // Writing what is already there leaves the file alone.
     struct stat before
