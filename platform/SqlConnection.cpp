@@ -514,7 +514,10 @@ bool TSqlConnection::RollbackLevel()
         ok = ExecLevelStatement(QStringLiteral("ROLLBACK TO level%1").arg(FLevel)) &&
             ExecLevelStatement(QStringLiteral("RELEASE level%1").arg(FLevel));
     }
-    return EndLevel(ok, OnRollbackLevel);
+    if (!EndLevel(ok, OnRollbackLevel))
+        return false;
+    emit LevelRolledBack();
+    return true;
 }
 
 bool TSqlConnection::EndLevel(bool ok, const std::function<void(bool, const QString &)> &report)
@@ -541,9 +544,12 @@ void TSqlConnection::CheckTransactionKept()
 void TSqlConnection::ReportLevelsLost()
 {
     const QString reason = FLastError;
+    const bool lost = FLevel > 0;
     while (FLevel > 0) {
         --FLevel;
         if (OnRollbackLevel)
             OnRollbackLevel(true, reason);
     }
+    if (lost)
+        emit LevelRolledBack();
 }

@@ -155,6 +155,10 @@ public:
 signals:
     // Before the file closes: data sets drop their rows.
     void AboutToClose();
+    // After a level was rolled back (by RollbackLevel, or lost when SQLite ended the
+    // transaction itself), once its report has run: views of data outside the data sets
+    // read it again.
+    void LevelRolledBack();
 
 private:
     friend class TSqlStatement;
