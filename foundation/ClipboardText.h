@@ -15,9 +15,10 @@ public:
     virtual QString Text() = 0;
     // False when the text could not be put there; the clipboard then stays as it was.
     virtual bool SetText(const QString &text) = 0;
-    // A file list travels as a URI list (text/uri-list), as file managers put it.
-    virtual QList<QUrl> Urls() = 0;
-    virtual bool SetUrls(const QList<QUrl> &urls) = 0;
+    // A file list travels as a URI list (text/uri-list), as file managers put it. A
+    // service that holds text only holds no file list and refuses one.
+    virtual QList<QUrl> Urls() { return {}; }
+    virtual bool SetUrls(const QList<QUrl> &) { return false; }
 };
 
 // Replaces the service (nullptr restores the application's clipboard); returns the one
