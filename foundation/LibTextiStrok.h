@@ -697,3 +697,5 @@ QString TxtFieldNameForbiddenChars();
 QString TxtFieldValuesNotConvertible();
 QString TxtDataFolderCreateFailed();
 QString TxtFileNotProgramDatabase();
+QString TxtSaveChangesFailed();
+QString TxtUnsavedChangesLost();
