@@ -1,6 +1,7 @@
 // The goods store over 100,000 rows: opening the goods data set, marking every row
 // through it and saving, each against the same work done with raw SQLite calls in the
 // same run. Ours should stay within 3 times the raw figure; the ratios are printed last.
+#include "bench/OursAgainstRaw.h"
 #include "goods/OvTuneConnection.h"
 #include "goods/TTabs.h"
 #include "platform/SqlConnection.h"
@@ -13,8 +14,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <cstdio>
-#include <map>
 #include <string>
 #include <variant>
 #include <vector>
@@ -200,41 +199,17 @@ void SaveRaw(benchmark::State &state)
     }
 }
 
-class TRatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> Times;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    const char *const works[] = { "open", "mark all", "save" };
-    benchmark::RegisterBenchmark("open/ours", OpenOurs)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("open/raw", OpenRaw)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("mark all/ours", MarkAllOurs)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("mark all/raw", MarkAllRaw)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("save/ours", SaveOurs)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("save/raw", SaveRaw)->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    Store();
-    TRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nGoods store over %d rows, ours against raw SQLite (limit 3.00):\n", Rows);
-    for (const char *work : works) {
-        const auto ours = reporter.Times.find(std::string(work) + "/ours");
-        const auto raw = reporter.Times.find(std::string(work) + "/raw");
-        if (ours != reporter.Times.end() && raw != reporter.Times.end() && raw->second > 0)
-            std::printf("  %-9s %6.2f\n", work, ours->second / raw->second);
-    }
-    benchmark::Shutdown();
-    return 0;
+    const std::string title = QStringLiteral("Goods store over %1 rows").arg(Rows).toStdString();
+    return RunOursAgainstRaw(argc, argv,
+                             {
+                                 { "open", OpenOurs, OpenRaw },
+                                 { "mark all", MarkAllOurs, MarkAllRaw },
+                                 { "save", SaveOurs, SaveRaw },
+                             },
+                             title.c_str(), 3.0, [] { Store(); });
 }

@@ -97,17 +97,6 @@ qint64 LastCatalogRow(TSqlConnection *connection, const QString &table, const QS
         .toLongLong();
 }
 
-QVariant LastCatalogValue(TSqlConnection *connection, const QString &table, const QString &column,
-                          const QString &catalogColumn)
-{
-    if (!connection || !connection->IsOpen())
-        return {};
-    return connection->QueryValue(QStringLiteral("SELECT ") + catalogColumn +
-                                      QStringLiteral(" FROM MyPropField WHERE ") + CatalogColumnCondition() +
-                                      QStringLiteral(" ORDER BY rowid DESC LIMIT 1"),
-                                  { table, column });
-}
-
 bool WriteCaption(TSqlConnection *connection, const QString &table, const QString &column, const QString &caption)
 {
     bool ok = false;

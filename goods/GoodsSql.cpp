@@ -151,16 +151,20 @@ std::optional<QVariant> StorageValue(const TSqlField &field, const QVariant &val
     return stored;
 }
 
-QString CatalogCaption(TSqlConnection *connection, const QString &table, const QString &column)
+QVariant LastCatalogValue(TSqlConnection *connection, const QString &table, const QString &column,
+                          const QString &catalogColumn)
 {
     if (!connection || !connection->IsOpen())
-        return column;
-    const QString caption =
-        connection
-            ->QueryValue(QStringLiteral("SELECT caption FROM MyPropField WHERE ") + CatalogColumnCondition() +
-                             QStringLiteral(" ORDER BY rowid DESC LIMIT 1"),
-                         { table, column })
-            .toString();
+        return {};
+    return connection->QueryValue(QStringLiteral("SELECT ") + catalogColumn +
+                                      QStringLiteral(" FROM MyPropField WHERE ") + CatalogColumnCondition() +
+                                      QStringLiteral(" ORDER BY rowid DESC LIMIT 1"),
+                                  { table, column });
+}
+
+QString CatalogCaption(TSqlConnection *connection, const QString &table, const QString &column)
+{
+    const QString caption = LastCatalogValue(connection, table, column, QStringLiteral("caption")).toString();
     return caption.isEmpty() ? column : caption;
 }
 
@@ -229,18 +233,32 @@ std::optional<QList<qint64>> RowKeys(TSqlConnection *connection, const TSqlRows 
     take(QStringLiteral("i1"));
     if (defs.isEmpty())
         return std::nullopt;
-    if (rows.Filter) {
-        for (const TSqlFilterCondition &condition : rows.Filter->Conditions)
-            take(condition.FieldName);
+    if (!rows.Filter) {
+        // SQLite flattens the outer select into the rows' own, their order included.
+        TSqlStatement select =
+            connection->Prepare(QStringLiteral("SELECT ") + TSqlConnection::QuoteIdentifier(defs.first().FieldName) +
+                                QStringLiteral(" FROM (") + rows.Sql + u')');
+        if (!select.IsValid())
+            return std::nullopt;
+        select.BindAll(rows.Values);
+        QList<qint64> keys;
+        TSqlStep step;
+        while ((step = select.Step()) == TSqlStep::Row)
+            keys.append(select.Int(0));
+        return step == TSqlStep::Done ? std::optional<QList<qint64>>(keys) : std::nullopt;
     }
+    for (const TSqlFilterCondition &condition : rows.Filter->Conditions)
+        take(condition.FieldName);
+    QStringList names;
+    for (const TSqlField &def : defs)
+        names.append(TSqlConnection::QuoteIdentifier(def.FieldName));
     TSqlDataSet reader;
     reader.SetConnection(connection);
-    reader.SetSql(rows.Sql, rows.Values);
+    reader.SetSql(QStringLiteral("SELECT ") + names.join(u',') + QStringLiteral(" FROM (") + rows.Sql + u')',
+                  rows.Values);
     reader.SetFieldDefs(defs);
-    if (rows.Filter) {
-        reader.SetFilter(*rows.Filter);
-        reader.SetFiltered(true);
-    }
+    reader.SetFilter(*rows.Filter);
+    reader.SetFiltered(true);
     if (!reader.Open())
         return std::nullopt;
     QList<qint64> keys;

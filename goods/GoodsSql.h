@@ -64,6 +64,10 @@ QList<TSqlField> TableFields(TSqlConnection *connection, const QString &table);
 // convert or a text is longer than the column's size.
 std::optional<QVariant> StorageValue(const TSqlField &field, const QVariant &value);
 
+// A value of the column's last catalogue row (catalogColumn is a column of MyPropField
+// named by the program); null when there is none.
+QVariant LastCatalogValue(TSqlConnection *connection, const QString &table, const QString &column,
+                          const QString &catalogColumn);
 // The caption of the column's last catalogue row; the column name itself when it has
 // none or it is empty.
 QString CatalogCaption(TSqlConnection *connection, const QString &table, const QString &column);

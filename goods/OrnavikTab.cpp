@@ -25,22 +25,20 @@ bool TOrnavikTab::SetFolderFilter(const QList<int> &keys)
 {
     if (!FReady || keys.isEmpty())
         return false;
-    if (keys.size() == 1) {
-        const int key = keys.first();
-        FStampFolder = key;
+    // The two top nodes of the folders tree stand for no folder and any folder, also
+    // when both are chosen together (all rows).
+    auto condition = [](int key) {
         if (key == -2)
-            SetFolderWhere(QStringLiteral("where (i2 is null)"));
-        else if (key == -1)
-            SetFolderWhere(QStringLiteral("where (i2 is not null)"));
-        else
-            SetFolderWhere(QStringLiteral("where (i2=%1)").arg(key));
-    } else {
-        FStampFolder = 0;
-        QString where = QStringLiteral("where (i2=%1)").arg(keys.first());
-        for (qsizetype i = 1; i < keys.size(); ++i)
-            where += QStringLiteral("or(i2=%1)").arg(keys.at(i));
-        SetFolderWhere(where);
-    }
+            return QStringLiteral("(i2 is null)");
+        if (key == -1)
+            return QStringLiteral("(i2 is not null)");
+        return QStringLiteral("(i2=%1)").arg(key);
+    };
+    FStampFolder = keys.size() == 1 ? keys.first() : 0;
+    QString where = QStringLiteral("where ") + condition(keys.first());
+    for (qsizetype i = 1; i < keys.size(); ++i)
+        where += QStringLiteral("or") + condition(keys.at(i));
+    SetFolderWhere(where);
     if (FStampFolder < 0)
         FStampFolder = 0;
     Requery();

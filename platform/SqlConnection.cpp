@@ -519,7 +519,10 @@ bool TSqlConnection::RollbackLevel()
         ok = ExecLevelStatement(QStringLiteral("ROLLBACK TO level%1").arg(FLevel)) &&
             ExecLevelStatement(QStringLiteral("RELEASE level%1").arg(FLevel));
     }
-    return EndLevel(ok, OnRollbackLevel);
+    if (!EndLevel(ok, OnRollbackLevel))
+        return false;
+    emit LevelRolledBack();
+    return true;
 }
 
 bool TSqlConnection::EndLevel(bool ok, const std::function<void(bool, const QString &)> &report)
@@ -554,11 +557,14 @@ void TSqlConnection::ReportLevelsLost()
 
 void TSqlConnection::ReportLevelsRolledBack(const QString &reason)
 {
+    const bool lost = FLevel > 0;
     while (FLevel > 0) {
         --FLevel;
         if (OnRollbackLevel)
             OnRollbackLevel(true, reason);
     }
+    if (lost)
+        emit LevelRolledBack();
 }
 
 void TSqlConnection::PostPendingEdits()

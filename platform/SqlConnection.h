@@ -164,6 +164,10 @@ signals:
     void AboutToClose();
     // Post the changed row being edited (PostPendingEdits).
     void PendingEditsWanted();
+    // After a level was rolled back (by RollbackLevel, or lost when SQLite ended the
+    // transaction itself), once its report has run: views of data outside the data sets
+    // read it again.
+    void LevelRolledBack();
 
 private:
     friend class TSqlStatement;

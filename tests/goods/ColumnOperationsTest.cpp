@@ -1,10 +1,19 @@
 #include "goods/ColumnOperations.h"
 
+#include "goods/CrOvSetFrmt.h"
 #include "goods/OvTuneConnection.h"
 #include "goods/TTabs.h"
 #include "platform/SqlConnection.h"
+#include "tests/support/ModalDialog.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/ShippedDatabase.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -385,4 +394,28 @@ TEST_F(ColumnOperationsTest, ReadOnlyRefusesTheStructureOperations)
     EXPECT_EQ(reports, 3);
     EXPECT_EQ(FConnection.Level(), 0);
     EXPECT_TRUE(FBoxes.Shown.isEmpty());
+}
+
+TEST_F(ColumnOperationsTest, FormatDialogOffersTheFormatsInUseAndStoresTheChoice)
+{
+    ASSERT_TRUE(StoreFieldFormat(&FConnection, "tab1", "FIELD3", true, "0.00"));
+    FTab.Requery();
+    OnNextModalDialog([](QDialog *dialog) {
+        auto *form = static_cast<TOvSetFrmt_ *>(dialog);
+        EXPECT_EQ(form->Lstolb->text(), "Цена");
+        EXPECT_EQ(form->CFormat->itemText(0), "0.00");
+        EXPECT_TRUE(form->ChCurrency->isChecked());
+        form->ChCurrency->click();
+        form->CFormat->lineEdit()->selectAll();
+        QTest::keyClicks(form->CFormat->lineEdit(), "#0.0");
+        form->OKBtn->click();
+    });
+    FTab.EditFieldFormat("FIELD3");
+    EXPECT_EQ(FTab.FindField("FIELD3")->DisplayFormat, "#0.0");
+    EXPECT_FALSE(FTab.FindField("FIELD3")->Currency);
+    EXPECT_EQ(FormatOfField(&FConnection, "tab1", "FIELD3"), "#0.0");
+    EXPECT_FALSE(MoneyFlagOfField(&FConnection, "tab1", "FIELD3"));
+    // A text column takes no format and opens no dialog.
+    FTab.EditFieldFormat("FIELD1");
+    EXPECT_TRUE(FormatOfField(&FConnection, "tab1", "FIELD1").isEmpty());
 }

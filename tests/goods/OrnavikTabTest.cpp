@@ -60,6 +60,10 @@ TEST_F(OrnavikTabTest, FolderKeysChooseRowsAndTheStampedFolder)
         { { -1 }, "where (i2 is not null)", { "in 3", "in 7", "in 8" }, {} },
         { { 7 }, "where (i2=7)", { "in 7" }, 7 },
         { { 3, 8 }, "where (i2=3)or(i2=8)", { "in 3", "in 8" }, {} },
+        { { -2, -1 },
+          "where (i2 is null)or(i2 is not null)",
+          { "no folder 1", "no folder 2", "in 3", "in 7", "in 8" },
+          {} },
     };
     for (const Case &c : cases) {
         ASSERT_TRUE(FTab.SetFolderFilter(c.keys)) << c.where;

@@ -250,6 +250,16 @@ TEST_F(RowOperationsTest, PastesOverwriteDownwardAndAppendPastTheEnd)
         ASSERT_TRUE(FConnection.RollbackLevel());
     }
 
+    // The rows follow the order shown: by goods, empty ones first.
+    FTab.SetSortColumn("FIELD1");
+    ShowFolder(5);
+    FClipboard.Held = "1\n2";
+    ASSERT_TRUE(FTab.SetRecNo(3));
+    EXPECT_TRUE(FTab.PasteColumn("FIELD2", 5));
+    EXPECT_EQ(Stored("FIELD2", "i2=5"), QStringList({ "1", "<null>", "", "2" }));
+    ASSERT_TRUE(FConnection.RollbackLevel());
+    FTab.SetSortColumn("");
+
     // A line the column cannot take ends the paste; the rows before it stay changed in
     // the paste's level.
     ShowFolder(5);
