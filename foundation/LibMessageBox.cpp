@@ -185,4 +185,6 @@ int ShowTemplateRenameError(QWidget *owner) { return Attention(owner, TxtTemplat
 int ShowTemplateCreateLocked(QWidget *owner) { return Attention(owner, WithBlank(TxtTemplateCreateBan(), TxtAskAdminForFullAccess()), MbOk); }
 int AskEditExistingTemplate(QWidget *owner) { return Attention(owner, TxtTemplateExistsEditPrompt(), MbYesNo | MbIconWarning); }
 int ShowFieldValuesNotConvertible(QWidget *owner) { return Attention(owner, TxtFieldValuesNotConvertible(), MbOk | MbIconError); }
+int ShowSaveChangesFailed(QWidget *owner) { return Attention(owner, TxtSaveChangesFailed(), MbOk | MbIconError); }
+int ShowUnsavedChangesLost(QWidget *owner) { return Attention(owner, TxtUnsavedChangesLost(), MbOk | MbIconError); }
 // clang-format on

@@ -109,3 +109,7 @@ int ShowTemplateCreateLocked(QWidget *owner);
 int AskEditExistingTemplate(QWidget *owner);
 // A copy or move of column values that a target column cannot take.
 int ShowFieldValuesNotConvertible(QWidget *owner);
+// A save the database refused: the changes are still pending.
+int ShowSaveChangesFailed(QWidget *owner);
+// Unsaved changes that the database itself undid after a write error.
+int ShowUnsavedChangesLost(QWidget *owner);

@@ -481,6 +481,10 @@ void TMyTab::BuildFieldFilter()
             const std::optional<TCurrency> money = TCurrency::FromText(valueText, u'.');
             ok = money.has_value();
             condition.Value = money ? QVariant(money->ToDouble()) : QVariant();
+        } else if (kind == TFieldKind::WideString && valueText.isEmpty()) {
+            // A text column compares with the empty text, as a quoted '' does.
+            ok = true;
+            condition.Value = QStringLiteral("");
         } else {
             condition.Value = TextConverter().FromText(*field, valueText, &ok);
         }
