@@ -1,7 +1,9 @@
 #include "foundation/ClipboardText.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QMimeData>
 
 namespace {
 
@@ -20,6 +22,24 @@ public:
         if (!clipboard)
             return false;
         clipboard->setText(text);
+        return true;
+    }
+
+    QList<QUrl> Urls() override
+    {
+        QClipboard *clipboard = qGuiApp ? QGuiApplication::clipboard() : nullptr;
+        const QMimeData *data = clipboard ? clipboard->mimeData() : nullptr;
+        return data && data->hasUrls() ? data->urls() : QList<QUrl>();
+    }
+
+    bool SetUrls(const QList<QUrl> &urls) override
+    {
+        QClipboard *clipboard = qGuiApp ? QGuiApplication::clipboard() : nullptr;
+        if (!clipboard)
+            return false;
+        auto *data = new QMimeData;
+        data->setUrls(urls);
+        clipboard->setMimeData(data);
         return true;
     }
 };
@@ -44,4 +64,22 @@ QString ClipboardText()
 bool SetClipboardText(const QString &text)
 {
     return gClipboard->SetText(text);
+}
+
+QStringList ClipboardFiles()
+{
+    QStringList paths;
+    for (const QUrl &url : gClipboard->Urls()) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    return paths;
+}
+
+bool SetClipboardFiles(const QStringList &paths)
+{
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+        urls.append(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    return gClipboard->SetUrls(urls);
 }

@@ -145,8 +145,10 @@ int ShowNoTemplateChosen(QWidget *owner) { return Attention(owner, TxtNoTemplate
 int ShowNoFileChosen(QWidget *owner) { return Attention(owner, TxtNoFileChosen(), MbOk | MbIconWarning); }
 int ShowTableEditProhibited(QWidget *owner) { return Attention(owner, TxtTableEditForbidden(), MbOk); }
 int ShowDeleteError(QWidget *owner) { return Attention(owner, TxtDeleteError(), MbOk); }
+int ShowCopyError(QWidget *owner) { return Attention(owner, TxtCopyError(), MbOk); }
 int ShowTemplatesLocked(QWidget *owner) { return Attention(owner, WithBlank(TxtTemplatesWorkBan(), TxtAskAdminForFullAccess()), MbOk); }
 int ShowFieldNameExists(QWidget *owner) { return Attention(owner, TxtFieldNameExists(), MbOk); }
+int ShowFieldNameForbiddenChars(QWidget *owner) { return Attention(owner, TxtFieldNameForbiddenChars(), MbOk); }
 int AskConfirmDelete(QWidget *owner) { return Attention(owner, TxtConfirmDelete(), MbYesNo); }
 int ShowChooseDifferentFields(QWidget *owner) { return Attention(owner, TxtChooseDifferentFields(), MbOk); }
 int AskSaveBeforeCommand(QWidget *owner) { return Attention(owner, WithBlank(TxtSaveChangesBeforeCommand(), TxtSaveChangesPrompt()), MbYesNo | MbIconQuestion); }
@@ -183,4 +185,6 @@ int ShowTemplateRenameError(QWidget *owner) { return Attention(owner, TxtTemplat
 int ShowTemplateCreateLocked(QWidget *owner) { return Attention(owner, WithBlank(TxtTemplateCreateBan(), TxtAskAdminForFullAccess()), MbOk); }
 int AskEditExistingTemplate(QWidget *owner) { return Attention(owner, TxtTemplateExistsEditPrompt(), MbYesNo | MbIconWarning); }
 int ShowFieldValuesNotConvertible(QWidget *owner) { return Attention(owner, TxtFieldValuesNotConvertible(), MbOk | MbIconError); }
+int ShowSaveChangesFailed(QWidget *owner) { return Attention(owner, TxtSaveChangesFailed(), MbOk | MbIconError); }
+int ShowUnsavedChangesLost(QWidget *owner) { return Attention(owner, TxtUnsavedChangesLost(), MbOk | MbIconError); }
 // clang-format on

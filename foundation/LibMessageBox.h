@@ -68,8 +68,10 @@ int ShowNoTemplateChosen(QWidget *owner);
 int ShowNoFileChosen(QWidget *owner);
 int ShowTableEditProhibited(QWidget *owner);
 int ShowDeleteError(QWidget *owner);
+int ShowCopyError(QWidget *owner);
 int ShowTemplatesLocked(QWidget *owner);
 int ShowFieldNameExists(QWidget *owner);
+int ShowFieldNameForbiddenChars(QWidget *owner);
 int AskConfirmDelete(QWidget *owner);
 int ShowChooseDifferentFields(QWidget *owner);
 int AskSaveBeforeCommand(QWidget *owner);
@@ -107,3 +109,7 @@ int ShowTemplateCreateLocked(QWidget *owner);
 int AskEditExistingTemplate(QWidget *owner);
 // A copy or move of column values that a target column cannot take.
 int ShowFieldValuesNotConvertible(QWidget *owner);
+// A save the database refused: the changes are still pending.
+int ShowSaveChangesFailed(QWidget *owner);
+// Unsaved changes that the database itself undid after a write error.
+int ShowUnsavedChangesLost(QWidget *owner);

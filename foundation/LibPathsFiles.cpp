@@ -342,12 +342,6 @@ bool ReadWholeFile(const QString &path, QByteArray *bytes)
     return file.error() == QFileDevice::NoError;
 }
 
-bool CopyFileOver(const QString &from, const QString &to)
-{
-    QByteArray bytes;
-    return ReadWholeFile(from, &bytes) && WriteFileAtomically(to, bytes, nullptr, 0644);
-}
-
 bool SameFolder(const QString &a, const QString &b)
 {
     const QString first = QFileInfo(a).canonicalFilePath();
@@ -381,6 +375,12 @@ bool CopySettingsIni(const QString &from, const QString &to, bool intoDataFolder
 }
 
 } // namespace
+
+bool CopyFileOver(const QString &from, const QString &to)
+{
+    QByteArray bytes;
+    return ReadWholeFile(from, &bytes) && WriteFileAtomically(to, bytes, nullptr, 0644);
+}
 
 QStringList SecretSettingKeys()
 {

@@ -142,6 +142,9 @@ QString ShortenPathForDisplay(const QString &path, int maximum);
 // extension (letter case ignored), in name order.
 QStringList FilesToView(const QString &folder, const QString &mask, const QString &extension);
 
+// Copies one file over another, replacing the target whole or leaving it as it was.
+bool CopyFileOver(const QString &from, const QString &to);
+
 // Copies every ".txt" file of fromFolder into toFolder (made when missing),
 // overwriting. found (when given) says whether there was any; the result is false
 // when a file or the folder failed.

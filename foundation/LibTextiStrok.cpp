@@ -689,7 +689,10 @@
     X(TxtFieldNameForbiddenChars, "Наименование поля не может содержать символы <, >, ; и переводы строк!") \
     X(TxtFieldValuesNotConvertible, "Значения поля не могут быть преобразованы в тип поля назначения!") \
     X(TxtDataFolderCreateFailed, "Не удалось создать папку данных программы:") \
-    X(TxtFileNotProgramDatabase, "Файл не является базой данных программы:")
+    X(TxtFileNotProgramDatabase, "Файл не является базой данных программы:") \
+    X(TxtSaveChangesFailed, "Не удалось сохранить изменения!") \
+    X(TxtUnsavedChangesLost, "Несохраненные изменения отменены из-за ошибки базы данных!") \
+    X(TxtCopyError, "Ошибка копирования!")
 // clang-format on
 
 namespace {

@@ -697,3 +697,6 @@ QString TxtFieldNameForbiddenChars();
 QString TxtFieldValuesNotConvertible();
 QString TxtDataFolderCreateFailed();
 QString TxtFileNotProgramDatabase();
+QString TxtSaveChangesFailed();
+QString TxtUnsavedChangesLost();
+QString TxtCopyError();

@@ -49,6 +49,7 @@ void TOvTuneConnection::SetConnection(TSqlConnection *connection)
         FConnection->OnBeginLevel = nullptr;
         FConnection->OnCommitLevel = nullptr;
         FConnection->OnRollbackLevel = nullptr;
+        FConnection->OnLevelsLost = nullptr;
     }
     FConnection = connection;
     if (!connection)
@@ -58,6 +59,13 @@ void TOvTuneConnection::SetConnection(TSqlConnection *connection)
     };
     connection->OnCommitLevel = [this](bool ok, const QString &error) { DoCommitTransComplete(ok, error); };
     connection->OnRollbackLevel = [this](bool ok, const QString &error) { DoRollbackTransComplete(ok, error); };
+    // The counting has brought the actions down as for an undo; the user must not take
+    // that for a save.
+    connection->OnLevelsLost = [](int levels, const QString &error) {
+        WriteErrorLog(
+            QStringLiteral("TOvTuneConnection: %1 levels of unsaved changes lost: %2").arg(levels).arg(error));
+        ShowUnsavedChangesLost(nullptr);
+    };
 }
 
 void TOvTuneConnection::SetActSaveControl(QAction *action)
@@ -139,12 +147,19 @@ bool TOvTuneConnection::SaveChanges()
 {
     if (!FConnection)
         return false;
+    // A changed row still being edited belongs to what is saved.
+    FConnection->PostPendingEdits();
     bool saved = true;
     while (FConnection->InTransaction()) {
         if (!FConnection->CommitLevel()) {
             saved = false;
             break;
         }
+    }
+    // Changes the database kept pending; lost ones have been reported as such.
+    if (!saved && FConnection->InTransaction()) {
+        WriteErrorLog(QStringLiteral("TOvTuneConnection.SaveChanges: ") + FConnection->LastError());
+        ShowSaveChangesFailed(nullptr);
     }
     RefreshGridColumns();
     return saved;
@@ -186,6 +201,8 @@ int TOvTuneConnection::CloseConnection()
     if (!FConnection)
         return IdNo;
     int answer = 0;
+    // What was typed into the row being edited is asked about with the rest.
+    FConnection->PostPendingEdits();
     if (InTransaction()) {
         answer = AskSaveChanges(nullptr);
         if (answer == IdYes) {

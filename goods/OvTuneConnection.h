@@ -46,7 +46,8 @@ public:
     int TransactionCount() const { return FTransactionCount; }
 
     // Hooks the connection's three level reports (whatever handled them before is
-    // replaced; the owner hooks in through the events below).
+    // replaced; the owner hooks in through the events below) and its report of levels
+    // that SQLite ended by itself, which the user is told of.
     void SetConnection(TSqlConnection *connection);
     TSqlConnection *Connection() const { return FConnection; }
 
@@ -63,7 +64,8 @@ public:
     void SetGridColumnsRefresh(std::function<void()> refresh) { FRefreshGridColumns = std::move(refresh); }
 
     bool InTransaction() const;
-    // Commits every open level; false when one could not be committed.
+    // Posts a changed row being edited, then commits every open level; false, after
+    // telling the user, when one could not be committed.
     bool SaveChanges();
     // Rolls back the innermost level only.
     void UndoStep();
@@ -71,8 +73,9 @@ public:
     void ActionSaveExecute(QObject *sender);
     void ActionBackExecute(QObject *sender);
 
-    // With unsaved changes asks "Сохранить изменения?": Yes saves, No discards, Cancel
-    // keeps everything open. Then closes the connection and makes the dated copy.
+    // Posts a changed row being edited; with unsaved changes then asks "Сохранить
+    // изменения?": Yes saves, No discards, Cancel (or a failed save) keeps everything
+    // open. Then closes the connection and makes the dated copy.
     // Answers 0 (nothing to save), IdYes, IdNo or IdCancel; IdNo without a connection.
     int CloseConnection();
 

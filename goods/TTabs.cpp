@@ -3,7 +3,13 @@
 #include "foundation/Currency.h"
 #include "foundation/LibMessageBox.h"
 #include "foundation/LibTextiStrok.h"
+#include "goods/CrCopField.h"
+#include "goods/CrEdtDLG.h"
+#include "goods/CrFiltrDLG.h"
+#include "goods/CrFindFld.h"
+#include "goods/CrMovField.h"
 #include "goods/CrOvSetFrmt.h"
+#include "goods/CrSizeDLG.h"
 #include "goods/DisplayFormat.h"
 #include "goods/GoodsSql.h"
 #include "goods/RowOperations.h"
@@ -109,7 +115,11 @@ TMyTab::TMyTab(QObject *parent)
     BeforeOpen = [this](TSqlDataSet &) { BuildSelectSql(); };
 }
 
-TMyTab::~TMyTab() = default;
+TMyTab::~TMyTab()
+{
+    delete FFilterDialog.data();
+    delete FFindDialog.data();
+}
 
 void TMyTab::SetTableName(const QString &name)
 {
@@ -317,15 +327,23 @@ std::optional<QStringList> TMyTab::LoadUserFieldNames()
     return FUserFieldNames;
 }
 
+QStringList TMyTab::CaptionedColumns()
+{
+    QStringList columns;
+    for (const QString &column : LoadFieldNames()) {
+        if (IsCaptionedColumn(column))
+            columns.append(column);
+    }
+    return columns;
+}
+
 std::optional<QStringList> TMyTab::GetCaptionList()
 {
     if (!IsOpen())
         return std::nullopt;
     FCaptionList.clear();
-    for (const QString &column : LoadFieldNames()) {
-        if (IsCaptionedColumn(column))
-            FCaptionList.append(CaptionOfField(column));
-    }
+    for (const QString &column : CaptionedColumns())
+        FCaptionList.append(CaptionOfField(column));
     return FCaptionList;
 }
 
@@ -463,6 +481,10 @@ void TMyTab::BuildFieldFilter()
             const std::optional<TCurrency> money = TCurrency::FromText(valueText, u'.');
             ok = money.has_value();
             condition.Value = money ? QVariant(money->ToDouble()) : QVariant();
+        } else if (kind == TFieldKind::WideString && valueText.isEmpty()) {
+            // A text column compares with the empty text, as a quoted '' does.
+            ok = true;
+            condition.Value = QStringLiteral("");
         } else {
             condition.Value = TextConverter().FromText(*field, valueText, &ok);
         }
@@ -477,6 +499,67 @@ void TMyTab::BuildFieldFilter()
     }
     SetFilter(filter);
     SetFiltered(true);
+}
+
+bool TMyTab::ResizeColumn(const QString &column, QWidget *owner)
+{
+    if (CheckReadOnly())
+        return false;
+    int size = SizeOfField(Connection(), FTableName, column);
+    return ShowSizeDialog(owner, CaptionOfField(column), size) && ResizeColumnTo(column, size);
+}
+
+bool TMyTab::RenameColumn(const QString &column, QWidget *owner)
+{
+    QString caption = CaptionOfField(column);
+    return ShowRenameDialog(owner, caption) && SetCaption(column, caption);
+}
+
+void TMyTab::MoveColumnValues(int folder, QWidget *owner)
+{
+    if (CheckReadOnly())
+        return;
+    TMovField_ dialog(this, owner);
+    dialog.SetFolder(folder, true);
+    dialog.exec();
+}
+
+void TMyTab::CopyColumnValues(QWidget *owner)
+{
+    TCopField_ dialog(this, owner);
+    dialog.exec();
+}
+
+void TMyTab::ShowFilterDialog(QAbstractButton *button, QWidget *owner)
+{
+    if (!FFilterDialog)
+        FFilterDialog = new TFiltrDLG_(this, button, owner);
+    FFilterDialog->show();
+    FFilterDialog->raise();
+    FFilterDialog->activateWindow();
+}
+
+TFiltrDLG_ *TMyTab::FilterDialog() const
+{
+    return FFilterDialog;
+}
+
+TFindFld_ *TMyTab::FindDialog() const
+{
+    return FFindDialog;
+}
+
+void TMyTab::ShowFindDialog(const QString &column, int folderKey, std::function<void(int)> selectFolder, QWidget *owner)
+{
+    if (!FFindDialog)
+        FFindDialog = new TFindFld_(owner);
+    FFindDialog->Bind(this, column, CaptionOfField(column), std::move(selectFolder));
+    FFindDialog->show();
+    FFindDialog->raise();
+    FFindDialog->activateWindow();
+    if (FFindDialog->FolderKey() != folderKey)
+        FFindDialog->ReopenFindQuery();
+    FFindDialog->SetFolderKey(folderKey);
 }
 
 QStringList GroupValues(TSqlConnection *connection, const QString &table, const QString &column)

@@ -8,11 +8,16 @@
 #include "goods/ColumnOperations.h"
 #include "platform/SqlDataSet.h"
 
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
 #include <optional>
 
+class QAbstractButton;
+class QWidget;
+class TFiltrDLG_;
+class TFindFld_;
 class TSqlConnection;
 
 // Raised when the data set (or the grid keeper) refuses an action; NameProcedure is the
@@ -75,6 +80,9 @@ public:
     QStringList LoadFieldNames();
     // Columns whose name holds "FIELD" or "name" (exact case); none on an error.
     std::optional<QStringList> LoadUserFieldNames();
+    // The FIELD columns and NAME in column order: the columns that GetCaptionList
+    // captions, at the same positions.
+    QStringList CaptionedColumns();
     // The captions of the FIELD columns and NAME in column order; none while closed.
     std::optional<QStringList> GetCaptionList();
     // The same with one catalogue query.
@@ -173,6 +181,27 @@ public:
     // The text table of the rows shown.
     QString GetTableText(bool mark, bool data, bool namesLine, bool captionsLine, const QString &column, bool empty);
 
+    // The column dialogs, each for one use. Resize asks the new size of a text column
+    // and renames ask the new caption (not guarded); the move dialog works on the rows
+    // of the folder (refused while read-only), the copy dialog on the whole table.
+    bool ResizeColumn(const QString &column, QWidget *owner = nullptr);
+    bool RenameColumn(const QString &column, QWidget *owner = nullptr);
+    void MoveColumnValues(int folder, QWidget *owner = nullptr);
+    void CopyColumnValues(QWidget *owner = nullptr);
+
+    // The filter dialog, created at the first call and kept for the run, bound to this
+    // data set and to the button of that first call (may be none); shown without
+    // waiting.
+    void ShowFilterDialog(QAbstractButton *button, QWidget *owner = nullptr);
+    // The find dialog, created at the first call and kept for the run, searching the
+    // column (a physical name); shown without waiting. A folder key other than the one
+    // of the last call makes it read its rows again. selectFolder selects the folder of
+    // a row found across folders.
+    void ShowFindDialog(const QString &column, int folderKey, std::function<void(int)> selectFolder,
+                        QWidget *owner = nullptr);
+    TFiltrDLG_ *FilterDialog() const;
+    TFindFld_ *FindDialog() const;
+
     TErrorModify OnErrorModify;
 
 private:
@@ -200,6 +229,8 @@ private:
     bool FFilterBoth = false;
     bool FFilterOr = false;
     bool FSortToggle = false;
+    QPointer<TFiltrDLG_> FFilterDialog;
+    QPointer<TFindFld_> FFindDialog;
 };
 
 // The distinct non-empty values of a column in ascending order (text without regard to

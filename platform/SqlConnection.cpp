@@ -275,6 +275,7 @@ TSqlConnection::~TSqlConnection()
     OnBeginLevel = nullptr;
     OnCommitLevel = nullptr;
     OnRollbackLevel = nullptr;
+    OnLevelsLost = nullptr;
     Close();
 }
 
@@ -318,10 +319,14 @@ void TSqlConnection::Close()
 {
     if (!FDb)
         return;
+    // Closing discards what is still open; SQLite rolls back whatever a failed
+    // rollback left.
+    FClosing = true;
     while (FLevel > 0) {
         if (!RollbackLevel())
-            ReportLevelsLost();
+            ReportLevelsRolledBack(FLastError);
     }
+    FClosing = false;
     emit AboutToClose();
     FinalizeCached();
     sqlite3_close_v2(FDb);
@@ -544,6 +549,14 @@ void TSqlConnection::CheckTransactionKept()
 void TSqlConnection::ReportLevelsLost()
 {
     const QString reason = FLastError;
+    const int lost = FLevel;
+    ReportLevelsRolledBack(reason);
+    if (lost > 0 && OnLevelsLost && !FClosing)
+        OnLevelsLost(lost, reason);
+}
+
+void TSqlConnection::ReportLevelsRolledBack(const QString &reason)
+{
     const bool lost = FLevel > 0;
     while (FLevel > 0) {
         --FLevel;
@@ -552,4 +565,9 @@ void TSqlConnection::ReportLevelsLost()
     }
     if (lost)
         emit LevelRolledBack();
+}
+
+void TSqlConnection::PostPendingEdits()
+{
+    emit PendingEditsWanted();
 }

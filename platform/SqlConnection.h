@@ -149,12 +149,21 @@ public:
     std::function<void(int level, bool ok, const QString &error)> OnBeginLevel;
     std::function<void(bool ok, const QString &error)> OnCommitLevel;
     std::function<void(bool ok, const QString &error)> OnRollbackLevel;
+    // Told once, after those reports, when SQLite has ended the transaction by itself:
+    // the unsaved changes of the lost levels are gone. Closing the file is no loss.
+    std::function<void(int levels, const QString &error)> OnLevelsLost;
+
+    // Asks the data sets on the connection to post the row they are editing when a
+    // value in it was changed, so that a save or a close keeps what was typed.
+    void PostPendingEdits();
 
     sqlite3 *Handle() const { return FDb; }
 
 signals:
     // Before the file closes: data sets drop their rows.
     void AboutToClose();
+    // Post the changed row being edited (PostPendingEdits).
+    void PendingEditsWanted();
     // After a level was rolled back (by RollbackLevel, or lost when SQLite ended the
     // transaction itself), once its report has run: views of data outside the data sets
     // read it again.
@@ -172,6 +181,7 @@ private:
     // levels are gone and are reported rolled back.
     void CheckTransactionKept();
     void ReportLevelsLost();
+    void ReportLevelsRolledBack(const QString &reason);
     void FinalizeCached();
 
     sqlite3 *FDb = nullptr;
@@ -180,5 +190,6 @@ private:
     int FLastErrorCode = 0;
     int FLevel = 0;
     bool FChangingLevel = false;
+    bool FClosing = false;
     QHash<QString, TSqlStatement *> FCache;
 };

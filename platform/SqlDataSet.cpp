@@ -332,6 +332,7 @@ void TSqlDataSet::SetTextConverter(std::shared_ptr<const TFieldTextConverter> co
 TSqlDataSet::~TSqlDataSet()
 {
     disconnect(FCloseHook);
+    disconnect(FPendingEditsHook);
 }
 
 void TSqlDataSet::SetConnection(TSqlConnection *connection)
@@ -340,9 +341,16 @@ void TSqlDataSet::SetConnection(TSqlConnection *connection)
         return;
     Close();
     disconnect(FCloseHook);
+    disconnect(FPendingEditsHook);
     FConnection = connection;
-    if (connection)
+    if (connection) {
         FCloseHook = connect(connection, &TSqlConnection::AboutToClose, this, &TSqlDataSet::Close);
+        // A row left untouched is not written; a failed post keeps the row in editing.
+        FPendingEditsHook = connect(connection, &TSqlConnection::PendingEditsWanted, this, [this] {
+            if ((FState == TDataSetState::Edit || FState == TDataSetState::Insert) && Modified())
+                Post();
+        });
+    }
 }
 
 void TSqlDataSet::SetSql(const QString &sql, const QVariantList &values)

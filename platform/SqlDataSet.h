@@ -195,6 +195,7 @@ private:
 
     QPointer<TSqlConnection> FConnection;
     QMetaObject::Connection FCloseHook;
+    QMetaObject::Connection FPendingEditsHook;
     QString FSql;
     QVariantList FSqlValues;
     QString FUpdateTable;

@@ -99,6 +99,27 @@ protected:
     std::unique_ptr<TOvTuneConnection> FKeeper;
 };
 
+QString ErrorLogText()
+{
+    QFile log(ErrorLogFile());
+    return log.open(QIODevice::ReadOnly) ? DecodeCp1251(log.readAll()) : QString();
+}
+
+// Interrupts the next statement the connection runs, whatever it is.
+void InterruptNextStatement(TSqlConnection &connection, bool &interrupted)
+{
+    interrupted = false;
+    sqlite3_progress_handler(
+        connection.Handle(), 1,
+        [](void *flag) {
+            bool &done = *static_cast<bool *>(flag);
+            const bool first = !done;
+            done = true;
+            return first ? 1 : 0;
+        },
+        &interrupted);
+}
+
 void SetFileDate(const QString &path, const QDateTime &moment)
 {
     QFile file(path);
@@ -185,15 +206,7 @@ TEST_F(OvTuneConnectionTest, LevelsEndedBySqliteCountAsRolledBack)
     // An interrupt during the post makes SQLite roll the whole transaction back; the
     // statements after it (the re-read) run as usual.
     bool interrupted = false;
-    sqlite3_progress_handler(
-        FConnection.Handle(), 1,
-        [](void *flag) {
-            bool &done = *static_cast<bool *>(flag);
-            const bool first = !done;
-            done = true;
-            return first ? 1 : 0;
-        },
-        &interrupted);
+    InterruptNextStatement(FConnection, interrupted);
     EXPECT_FALSE(FTab.Post());
     sqlite3_progress_handler(FConnection.Handle(), 0, nullptr, nullptr);
 
@@ -202,6 +215,73 @@ TEST_F(OvTuneConnectionTest, LevelsEndedBySqliteCountAsRolledBack)
     EXPECT_TRUE(Goods().isEmpty());
     EXPECT_EQ(FTab.State(), TDataSetState::Browse);
     EXPECT_FALSE(FKeeper->InTransaction());
+    // The disabled actions must not pass for a save.
+    ASSERT_EQ(FBoxes.Shown.size(), 1);
+    EXPECT_EQ(FBoxes.Shown[0].Text, TxtUnsavedChangesLost());
+    EXPECT_TRUE(FBoxes.Shown[0].Flags & MbIconError);
+    EXPECT_TRUE(ErrorLogText().contains("2 levels of unsaved changes lost")) << ErrorLogText().toStdString();
+}
+
+TEST_F(OvTuneConnectionTest, RefusedSaveSaysSoAndKeepsTheChangesPending)
+{
+    FKeeper->ApplyTunes(FPath, 10);
+    Command("kept 1");
+    Command("kept 2");
+    bool interrupted = false;
+    InterruptNextStatement(FConnection, interrupted);
+    FBoxes.Answers = { IdYes };
+    EXPECT_EQ(FKeeper->CloseConnection(), IdCancel);
+    sqlite3_progress_handler(FConnection.Handle(), 0, nullptr, nullptr);
+
+    ASSERT_EQ(FBoxes.Shown.size(), 2);
+    EXPECT_EQ(FBoxes.Shown[0].Text, "Сохранить изменения?");
+    EXPECT_EQ(FBoxes.Shown[1].Text, TxtSaveChangesFailed());
+    EXPECT_TRUE(ErrorLogText().contains("SaveChanges: interrupted")) << ErrorLogText().toStdString();
+    EXPECT_TRUE(FConnection.IsOpen());
+    EXPECT_EQ(FKeeper->TransactionCount(), 2);
+    EXPECT_TRUE(ActionsEnabled());
+    EXPECT_TRUE(FKeeper->LastDatedCopy().isEmpty());
+
+    // Nothing was lost: the next save keeps both commands.
+    FBoxes.Shown.clear();
+    EXPECT_TRUE(FKeeper->SaveChanges());
+    EXPECT_TRUE(FBoxes.Shown.isEmpty());
+    EXPECT_EQ(GoodsInFile(), QStringList({ "kept 1", "kept 2" }));
+}
+
+TEST_F(OvTuneConnectionTest, RowBeingEditedIsPostedBeforeSaveAndClose)
+{
+    struct Case
+    {
+        const char *name;
+        bool levelOpen;
+        bool typed;
+        int answer; // at "Сохранить изменения?"; IdOk: only saved, not closed
+        QStringList inFile;
+    } cases[] = {
+        { "saved", true, true, IdOk, { "typed" } },         { "closed without levels", false, true, IdOk, { "typed" } },
+        { "closed, yes", true, true, IdYes, { "typed" } },  { "closed, no", true, true, IdNo, {} },
+        { "an untouched new row", true, false, IdYes, {} },
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        FKeeper->ApplyTunes(FPath, 10);
+        if (c.levelOpen) {
+            ASSERT_GT(FConnection.BeginLevel(), 0);
+        }
+        ASSERT_TRUE(FTab.Append());
+        if (c.typed) {
+            ASSERT_TRUE(FTab.SetFieldValue("FIELD1", "typed"));
+        }
+        FBoxes.Answers = { c.answer };
+        if (!c.levelOpen || c.answer != IdOk) {
+            FKeeper->CloseConnection();
+        } else {
+            EXPECT_TRUE(FKeeper->SaveChanges()) << c.name;
+            FConnection.Close();
+        }
+        EXPECT_EQ(GoodsInFile(), c.inFile) << c.name;
+    }
 }
 
 TEST_F(OvTuneConnectionTest, CloseAsksAboutUnsavedChanges)
@@ -350,9 +430,7 @@ TEST_F(OvTuneConnectionTest, FailedCopyIsLoggedNotPassedOver)
     FKeeper->SetBackPath(TestHomePath("tune/no such folder"));
     FKeeper->BackupDatabaseFile();
     EXPECT_TRUE(FKeeper->LastDatedCopy().isEmpty());
-    QFile log(ErrorLogFile());
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    const QString text = DecodeCp1251(log.readAll());
+    const QString text = ErrorLogText();
     EXPECT_TRUE(text.contains("BackupDatabaseFile")) << text.toStdString();
     EXPECT_TRUE(text.contains("OV_20-12-2026.MDB")) << text.toStdString();
 }

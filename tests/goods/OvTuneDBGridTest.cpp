@@ -116,8 +116,9 @@ TEST_F(OvTuneDBGridTest, LayoutIsCompletedFromWhatTheFileHolds)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.name;
         const std::optional<QList<TGridColumn>> stored = GridColumnsFromBytes(file.readAll());
         ASSERT_TRUE(stored.has_value()) << c.name;
-        if (c.file.isEmpty())
+        if (c.file.isEmpty()) {
             EXPECT_EQ(stored->size(), c.fields.size()) << c.name;
+        }
     }
     // The unreadable file was kept aside, not lost.
     QFile aside(FLayout + ".bad");

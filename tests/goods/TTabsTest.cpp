@@ -266,6 +266,8 @@ TEST_F(TTabsTest, FilterTakesValuesAsTheyAreAndCountsTrueRows)
         { "a value that is no number", "FIELD3", ">", "дёшево", false, false, "", "", false, {} },
         { "an empty first value", "FIELD1", "=", "", false, false, "", "", false, {} },
         { "an empty second operator", "FIELD1", "=", "Чай", true, false, "", "чай", false, {} },
+        // As a quoted '' compares: no stored text is empty, so only the first condition counts.
+        { "an empty second text", "FIELD1", "=", "Кофе", true, true, "=", "", true, { "Кофе" } },
     };
     for (const Case &c : cases) {
         FTab.SetFilterColumn(c.column);

@@ -42,6 +42,9 @@ struct TLevelLog
         connection.OnRollbackLevel = [this](bool ok, const QString &) {
             Lines << (ok ? "rollback ok" : "rollback failed");
         };
+        connection.OnLevelsLost = [this](int levels, const QString &) {
+            Lines << QStringLiteral("lost %1").arg(levels);
+        };
     }
 };
 
@@ -146,24 +149,33 @@ TEST(SqlConnection, LevelsNestUpToFiveAndActOnTheInnermost)
 
 TEST(SqlConnection, TransactionEndedBySqliteIsReportedRolledBack)
 {
-    TSqlConnection connection;
-    ASSERT_TRUE(connection.Open(GoodsDatabase("lost.mdb")));
-    TLevelLog log;
-    log.Attach(connection);
-    ASSERT_EQ(connection.BeginLevel(), 1);
-    ASSERT_EQ(connection.BeginLevel(), 2);
-    ASSERT_TRUE(connection.Exec("INSERT INTO t (v) VALUES ('kept?')"));
+    // An interrupted change, or one that finds the disk full, inside a transaction makes
+    // SQLite roll the whole of it back.
+    for (const bool diskFull : { false, true }) {
+        TSqlConnection connection;
+        ASSERT_TRUE(connection.Open(GoodsDatabase("lost.mdb")));
+        TLevelLog log;
+        log.Attach(connection);
+        ASSERT_EQ(connection.BeginLevel(), 1);
+        ASSERT_EQ(connection.BeginLevel(), 2);
+        ASSERT_TRUE(connection.Exec("INSERT INTO t (v) VALUES ('kept?')"));
 
-    // An interrupted change inside a transaction makes SQLite roll the whole of it back.
-    sqlite3_progress_handler(
-        connection.Handle(), 1, [](void *) { return 1; }, nullptr);
-    EXPECT_FALSE(connection.Exec("INSERT INTO t (v) SELECT v FROM t"));
-    sqlite3_progress_handler(connection.Handle(), 0, nullptr, nullptr);
+        if (diskFull) {
+            connection.QueryValue("PRAGMA max_page_count=" + connection.QueryValue("PRAGMA page_count").toString());
+            EXPECT_FALSE(connection.Exec("INSERT INTO t (v) VALUES (?1)", { QString(100000, u'ж') }));
+        } else {
+            sqlite3_progress_handler(
+                connection.Handle(), 1, [](void *) { return 1; }, nullptr);
+            EXPECT_FALSE(connection.Exec("INSERT INTO t (v) SELECT v FROM t"));
+            sqlite3_progress_handler(connection.Handle(), 0, nullptr, nullptr);
+        }
 
-    EXPECT_FALSE(connection.InTransaction());
-    EXPECT_EQ(log.Lines, QStringList({ "begin 1 ok", "begin 2 ok", "rollback ok", "rollback ok" }));
-    EXPECT_TRUE(Values(connection).isEmpty());
-    EXPECT_EQ(connection.BeginLevel(), 1);
+        EXPECT_FALSE(connection.InTransaction()) << diskFull;
+        EXPECT_EQ(log.Lines, QStringList({ "begin 1 ok", "begin 2 ok", "rollback ok", "rollback ok", "lost 2" }))
+            << diskFull;
+        EXPECT_TRUE(Values(connection).isEmpty());
+        EXPECT_EQ(connection.BeginLevel(), 1);
+    }
 }
 
 TEST(SqlConnection, ClosingRollsBackAndReportsOpenLevels)

@@ -1,4 +1,5 @@
-// A clipboard for tests: holds its text in memory, installed for its lifetime.
+// A clipboard for tests: holds its text or file list in memory, installed for its
+// lifetime. Like a real clipboard it holds one of the two: putting one drops the other.
 #pragma once
 
 #include "foundation/ClipboardText.h"
@@ -10,7 +11,8 @@ public:
     ~TScriptedClipboard() override { SetClipboardService(FPrevious); }
 
     QString Held;
-    bool Refuse = false; // SetText fails and keeps what is held
+    QList<QUrl> HeldUrls;
+    bool Refuse = false; // SetText and SetUrls fail and keep what is held
     int Writes = 0;
 
     QString Text() override { return Held; }
@@ -19,6 +21,17 @@ public:
         if (Refuse)
             return false;
         Held = text;
+        HeldUrls.clear();
+        ++Writes;
+        return true;
+    }
+    QList<QUrl> Urls() override { return HeldUrls; }
+    bool SetUrls(const QList<QUrl> &urls) override
+    {
+        if (Refuse)
+            return false;
+        HeldUrls = urls;
+        Held.clear();
         ++Writes;
         return true;
     }
