@@ -1,6 +1,7 @@
 #include "mainwin/MainOrnavikKivo.h"
 
 #include "foundation/Bcompon.h"
+#include "foundation/CrLSTuns.h"
 #include "foundation/LibImportKivo.h"
 #include "foundation/LibMessageBox.h"
 #include "foundation/LibPasswords.h"
@@ -711,7 +712,20 @@ void TMainOrnavikKivo_::CreateMenus()
     NTuneProg->setEnabled(false);
     NSaveLoadTunes = item(service, &TxtExportImportSettings);
     NSaveLoadTunes->setObjectName(QStringLiteral("NSaveLoadTunes"));
-    NSaveLoadTunes->setEnabled(false);
+    connect(NSaveLoadTunes, &QAction::triggered, this, [this] {
+        TSettingsExchangeHooks hooks;
+        hooks.ConfirmUnsavedChanges = [this] { return KeepOrEndChanges(); };
+        hooks.EndProgram = [this] {
+            // The copied settings take effect at the next start: nothing of this run may
+            // overwrite them.
+            SetProgramEndedAtOnce();
+            FClosing = true;
+            FEndedAtOnce = true;
+            OvPADOConnection->Close();
+            QApplication::closeAllWindows();
+        };
+        ShowSettingsExchange(this, hooks);
+    });
 
     QMenu *help = top(&TxtHelp);
     NPodskazki = item(help, &TxtHints);
@@ -1141,6 +1155,7 @@ void TMainOrnavikKivo_::closeEvent(QCloseEvent *event)
         return;
     }
     FClosing = true;
-    LoadSaveTunes1->AllSave();
+    if (!FEndedAtOnce)
+        LoadSaveTunes1->AllSave();
     event->accept();
 }

@@ -153,6 +153,7 @@ private:
     QString FStartParam;
     bool FShown = false;
     bool FClosing = false;
+    bool FEndedAtOnce = false;
     // The row the grid's keys added last, until it is left.
     qint64 FAddedRowKey = 0;
     QHash<QString, QAction *> FActions;

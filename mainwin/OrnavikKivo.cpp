@@ -26,6 +26,7 @@ int main(int argc, char *argv[])
         window.show();
         result = tapp::exec();
     }
-    WriteErrorLog(ErrorLogStopText());
-    return result == 0 ? 0 : result;
+    if (!ProgramEndedAtOnce())
+        WriteErrorLog(ErrorLogStopText());
+    return result;
 }

@@ -68,6 +68,8 @@ QString NearestStandardBase(const std::exception &exception)
     return QStringLiteral("std::exception");
 }
 
+bool gEndedAtOnce = false;
+
 } // namespace
 
 tapp::tapp(int &argc, char **argv)
@@ -135,4 +137,14 @@ bool DataFolderReady()
         return true;
     ShowMessageBox(nullptr, message, TxtAttention(), MbOk | MbIconError);
     return false;
+}
+
+void SetProgramEndedAtOnce()
+{
+    gEndedAtOnce = true;
+}
+
+bool ProgramEndedAtOnce()
+{
+    return gEndedAtOnce;
 }

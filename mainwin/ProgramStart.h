@@ -45,6 +45,11 @@ QString StartParameter(const QStringList &arguments);
 inline constexpr const char *kStartParamNewTemplate = "newcnn";
 inline constexpr const char *kStartParamUpdateDb = "updatedb";
 
+// The program is ending at once, without its closing steps, and leaves out its end line
+// too (a settings set was loaded, which nothing of this run may overwrite).
+void SetProgramEndedAtOnce();
+bool ProgramEndedAtOnce();
+
 // Before anything is logged: false, after telling the user, when the data folder
 // cannot be made, so that the program refuses to start.
 bool DataFolderReady();

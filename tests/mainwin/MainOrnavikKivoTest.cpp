@@ -1,5 +1,6 @@
 #include "mainwin/MainOrnavikKivo.h"
 
+#include "foundation/CrLSTuns.h"
 #include "foundation/LibMessageBox.h"
 #include "foundation/LibPasswords.h"
 #include "foundation/LibPathsFiles.h"
@@ -11,9 +12,11 @@
 #include "goods/OvTuneConnection.h"
 #include "goods/OvTuneDBGrid.h"
 #include "mainwin/ASpeedButton.h"
+#include "mainwin/ProgramStart.h"
 #include "platform/SqlConnection.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/QStringPrinter.h"
+#include "tests/support/ScriptedFolderDialog.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/ShippedDatabase.h"
 #include "tests/support/TestHome.h"
@@ -429,4 +432,34 @@ TEST_F(MainOrnavikKivoTest, AValueTypedIntoTheGridIsThereAfterClosingAndStarting
     EXPECT_EQ(again.OrnavikTab->FieldText("FIELD1"), "Чай");
     EXPECT_EQ(again.OrnavikTab->FieldText("FIELD2"), "A-1");
     again.CloseProgram();
+}
+
+TEST_F(MainOrnavikKivoTest, LoadingASettingsSetEndsTheProgramWithoutItsClosingSteps)
+{
+    // A settings set whose window placement differs from what this run would save.
+    const QString set = TestHomePath("set");
+    QDir().mkpath(set);
+    {
+        QFile ini(set + "/ornavik.ini");
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[OldTunes]\r\nPanelMain.Left=333\r\n");
+    }
+    TScriptedMessageBoxes boxes;
+    TScriptedFolderDialog folders;
+    folders.Answer = set;
+    TMainOrnavikKivo_ window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ChangeUnsaved(window);
+    boxes.Answers = { IdNo, IdOk };
+    OnNextModalDialog([](QDialog *dialog) { static_cast<TCrLSTuns_ *>(dialog)->LoadSettingsSet(); });
+    window.NSaveLoadTunes->trigger();
+    ASSERT_EQ(boxes.Shown.size(), 2);
+    EXPECT_EQ(boxes.Shown[0].Text, TxtSaveChangesPrompt());
+    EXPECT_TRUE(ProgramEndedAtOnce());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(window.OvPADOConnection->IsOpen());
+    EXPECT_EQ(StoredRows(), 0);
+    EXPECT_EQ(ReadSettingInt("PanelMain.Left"), 333);
+    EXPECT_TRUE(DatedCopies().isEmpty());
 }
