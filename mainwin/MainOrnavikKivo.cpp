@@ -956,8 +956,11 @@ bool TMainOrnavikKivo_::ConnectDatabase()
             ShowMessageBox(this, TxtFileNotProgramDatabase() + u' ' + file, TxtAttention(), MbOk | MbIconError);
     } catch (...) {
     }
-    if (!OvPADOConnection->IsOpen())
+    if (!OvPADOConnection->IsOpen()) {
+        // No folders either: the tree of an earlier connection goes.
+        OvPapkiA->Reload();
         return true;
+    }
     // The dated copy at closing is made of the file that is open.
     OvTuneConnection->SetFileBaza(file);
 
@@ -1061,7 +1064,14 @@ bool TMainOrnavikKivo_::GridKeyPress(QKeyEvent *event)
         OrnavikTab->PostRow();
         return true;
     }
-    if (editing || modifiers != Qt::NoModifier)
+    if (editing)
+        return false;
+    if (event->key() == Qt::Key_Delete && modifiers == Qt::ControlModifier) {
+        if (!OvDBGrid->ReadOnly() && OrnavikTab->IsOpen() && !OrnavikTab->IsEmpty() && AskDeleteRow(this) == IdYes)
+            OrnavikTab->DeleteRow();
+        return true;
+    }
+    if (modifiers != Qt::NoModifier)
         return false;
     if (event->key() == Qt::Key_Insert)
         return AddGridRow(false) || true;
@@ -1105,6 +1115,7 @@ void TMainOrnavikKivo_::FirstShow()
 {
     ConnectDatabase();
     LoadSaveTunes1->AllLoad();
+    OvDBGrid->setFocus();
     // The tree's width from its settings, the rest to the grid, once the window has its size.
     QTimer::singleShot(0, this, [this] {
         const QList<int> sizes = PanelTabPapPod->sizes();

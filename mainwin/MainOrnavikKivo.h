@@ -65,7 +65,8 @@ public:
     // every selected row when there are several, go into that folder ("Вне папок": none).
     void MoveRowsToFolder(int key, const TElementDragObject &object);
     // A new empty row in the grid, after the current one or at the end, as the grid's
-    // Insert and Down keys add it; it goes again when left empty.
+    // Insert and Down keys add it; it goes again when left empty. Ctrl+Delete deletes
+    // the current row after asking.
     bool AddGridRow(bool atEnd);
 
     // The window's action of that name; none when there is no such action.

@@ -112,13 +112,34 @@ TEST_F(MainOrnavikKivoTest, AFileThatIsNoDatabaseIsNamedAndLeavesTheConnectionCl
     ASSERT_EQ(boxes.Shown.size(), 1);
     EXPECT_EQ(boxes.Shown[0].Text, TxtFileNotProgramDatabase() + ' ' + DefaultDatabaseFile(false));
 
-    // A missing file is a failed connect that says nothing.
+    // A missing file is a failed connect that says nothing and shows no folders.
     boxes.Shown.clear();
     QFile::remove(DefaultDatabaseFile(false));
     EXPECT_TRUE(window.ConnectDatabase());
     EXPECT_FALSE(window.OvPADOConnection->IsOpen());
     EXPECT_TRUE(boxes.Shown.isEmpty());
     EXPECT_FALSE(QFile::exists(DefaultDatabaseFile(false)));
+}
+
+TEST_F(MainOrnavikKivoTest, AFailedReconnectLeavesNoFoldersBehind)
+{
+    TMainOrnavikKivo_ window;
+    window.ConnectDatabase();
+    ASSERT_EQ(window.OvPapkiA->TreeViewPapki->topLevelItemCount(), 2);
+    const QString other = TestHomePath("other.mdb");
+    ASSERT_TRUE(WriteSettingStr(DatabasePathSettingKey(), other));
+    {
+        QFile file(other);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
+    TScriptedMessageBoxes boxes;
+    EXPECT_TRUE(window.ConnectDatabase());
+    EXPECT_FALSE(window.OvPADOConnection->IsOpen());
+    EXPECT_EQ(window.OvPapkiA->TreeViewPapki->topLevelItemCount(), 0);
+    EXPECT_EQ(window.OvDBGrid->model()->rowCount(), 0);
+    ASSERT_EQ(boxes.Shown.size(), 1);
+    EXPECT_EQ(boxes.Shown[0].Text, TxtFileNotProgramDatabase() + ' ' + other);
 }
 
 TEST_F(MainOrnavikKivoTest, TheTablePasswordLocksTheGridAndTheFolders)
@@ -369,6 +390,16 @@ TEST_F(MainOrnavikKivoTest, TheGridsKeysAddARowThatGoesAgainWhenLeftEmpty)
     QTest::keyClick(window.OvDBGrid, Qt::Key_Up);
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.OrnavikTab->RecordCount() == 1; }, 1000));
     EXPECT_EQ(StoredRows(), 1);
+
+    // Ctrl+Delete asks first.
+    TScriptedMessageBoxes boxes;
+    boxes.Answers = { IdNo, IdYes };
+    QTest::keyClick(window.OvDBGrid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(StoredRows(), 1);
+    QTest::keyClick(window.OvDBGrid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(StoredRows(), 0);
+    ASSERT_EQ(boxes.Shown.size(), 2);
+    EXPECT_EQ(boxes.Shown[0].Text, TxtConfirmDeleteRow());
     window.CloseProgram();
 }
 
