@@ -9,6 +9,8 @@
 #include "foundation/ModuleExports.h"
 #include "goods/RowFormulas.h"
 
+#include "platform/SqlDataSet.h"
+
 #include <QAbstractTableModel>
 #include <QByteArray>
 #include <QColor>
@@ -22,7 +24,6 @@
 #include <optional>
 
 class QMimeData;
-class TSqlDataSet;
 
 // An edit button as the column asks for it: Auto shows none for the goods fields
 // (there are no pick lists), Ellipsis shows "...", None none.

@@ -5,6 +5,8 @@
 // itself, except that deleting a folder takes its rows out of it.
 #pragma once
 
+#include "platform/SqlConnection.h"
+
 #include <QFrame>
 #include <QList>
 #include <QMenu>
@@ -20,7 +22,6 @@ class QMimeData;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
-class TSqlConnection;
 class TSqlStatement;
 
 // Folder keys of the two top nodes.
