@@ -396,8 +396,24 @@ void TOvPapkiA::Reload()
 void TOvPapkiA::ReloadKeepSelection()
 {
     const QList<int> before = SelectedKeys();
+    // An undo of any change rebuilds the tree: the folders the user had opened stay open.
+    const bool hadTree = AllNode() != nullptr;
+    QList<int> expanded;
+    for (QTreeWidgetItemIterator it(TreeViewPapki); *it; ++it) {
+        bool open = (*it)->isExpanded();
+        for (QTreeWidgetItem *up = (*it)->parent(); open && up; up = up->parent())
+            open = up->isExpanded();
+        if (open)
+            expanded.append(KeyOf(*it));
+    }
     ++FSelecting;
     Reload();
+    if (QTreeWidgetItem *all = AllNode(); hadTree && all && !expanded.contains(AllFoldersKey))
+        all->setExpanded(false);
+    for (const int key : std::as_const(expanded)) {
+        if (QTreeWidgetItem *node = IsTopKey(key) ? nullptr : RevealFolder(key))
+            node->setExpanded(true);
+    }
     QList<QTreeWidgetItem *> kept;
     for (const int key : before) {
         if (QTreeWidgetItem *node = IsTopKey(key) ? NodeOfKey(key) : RevealFolder(key))
@@ -750,11 +766,20 @@ void TOvPapkiA::DeleteSelected()
         DeleteSelectedFolders();
 }
 
-bool TOvPapkiA::BeginDeleteLevel()
+bool TOvPapkiA::BeginDeleteLevel(int &opened)
 {
+    opened = 0;
     if (!FUsTransaction || FConnection->InTransaction())
         return true;
-    return BeginWorkLevel(FConnection) > 0;
+    opened = BeginWorkLevel(FConnection);
+    return opened > 0;
+}
+
+void TOvPapkiA::EndDeleteLevel(int opened, bool deleted)
+{
+    // A level that holds no deletion is no change to save or undo.
+    if (!deleted && opened > 0 && FConnection && FConnection->Level() == opened)
+        FConnection->RollbackLevel();
 }
 
 bool TOvPapkiA::DeleteFolderRows(int key)
@@ -802,7 +827,9 @@ bool TOvPapkiA::DeleteFolder(QTreeWidgetItem *node)
     if (onBeforDeletePapka)
         onBeforDeletePapka(this, key);
     FBusy = true;
-    const bool deleted = BeginDeleteLevel() && DeleteFolderRows(key);
+    int opened = 0;
+    const bool deleted = BeginDeleteLevel(opened) && DeleteFolderRows(key);
+    EndDeleteLevel(opened, deleted);
     FBusy = false;
     if (deleted) {
         // The parent takes the selection, and the grid shows it.
@@ -834,10 +861,13 @@ void TOvPapkiA::DeleteSelectedFolders()
     if (onBeforDeletePapki)
         onBeforDeletePapki(this, keys);
     FBusy = true;
-    if (BeginDeleteLevel()) {
+    int opened = 0;
+    bool deleted = false;
+    if (BeginDeleteLevel(opened)) {
         for (const int key : std::as_const(keys))
-            DeleteFolderRows(key);
+            deleted = DeleteFolderRows(key) || deleted;
     }
+    EndDeleteLevel(opened, deleted);
     FBusy = false;
     FReloadPending = false;
     if (onDeletePapki)

@@ -184,7 +184,10 @@ private:
     void SelectionChanged();
     void SelectOnly(const QList<QTreeWidgetItem *> &nodes);
     void Report();
-    bool BeginDeleteLevel();
+    // The level a deletion opens when none is open (opened: its number, else 0), and
+    // its end: rolled back when nothing was deleted in it.
+    bool BeginDeleteLevel(int &opened);
+    void EndDeleteLevel(int opened, bool deleted);
     // The folder, its sub-folders and their goods moving out, all or nothing.
     bool DeleteFolderRows(int key);
     QTreeWidgetItem *RevealFolder(int key);

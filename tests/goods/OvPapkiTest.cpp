@@ -270,6 +270,15 @@ TEST_F(OvPapkiTest, DeletedFolderTakesItsSubfoldersAndItsGoodsGoOutsideFoldersUn
     EXPECT_EQ(FTree->SelectedKeys(), QList<int>({ -1 }));
     EXPECT_TRUE(FReported.isEmpty());
     EXPECT_EQ(Stored("SELECT i2 FROM tab1 WHERE FIELD1='улун'").toInt(), 4);
+
+    // A folder gone from the table meanwhile deletes nothing and leaves no level open.
+    FTree->SelectFolder(2);
+    ASSERT_EQ(FTree->SelectedKeys(), QList<int>({ 2 }));
+    ASSERT_TRUE(FConnection.Exec("DELETE FROM TablePapki WHERE i1=2"));
+    FBoxes.Answers = { IdYes };
+    FTree->DeleteSelected();
+    EXPECT_EQ(FConnection.Level(), 0);
+    EXPECT_EQ(Node(2), nullptr);
 }
 
 TEST_F(OvPapkiTest, UndoneFolderLeavesTheTreeAndTheSelectionFallsBack)
@@ -293,6 +302,17 @@ TEST_F(OvPapkiTest, UndoneFolderLeavesTheTreeAndTheSelectionFallsBack)
     EXPECT_EQ(Node(4)->text(0), "Улун");
     EXPECT_EQ(FTree->SelectedKeys(), QList<int>({ 4 }));
     EXPECT_TRUE(FReported.isEmpty());
+
+    // The folders the user had open stay open, the ones closed stay closed.
+    FTree->SelectFolder(2);
+    Node(3)->setExpanded(false);
+    ASSERT_TRUE(Node(1)->isExpanded());
+    ASSERT_GT(FConnection.BeginLevel(), 0);
+    ASSERT_TRUE(FConnection.RollbackLevel());
+    EXPECT_TRUE(FTree->AllNode()->isExpanded());
+    EXPECT_TRUE(Node(1)->isExpanded());
+    EXPECT_FALSE(Node(3)->isExpanded());
+    EXPECT_EQ(FTree->SelectedKeys(), QList<int>({ 2 }));
 }
 
 TEST_F(OvPapkiTest, SeveralSelectedFoldersAreDeletedAndTheTreeIsBuiltAgain)
