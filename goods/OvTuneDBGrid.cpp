@@ -162,16 +162,17 @@ void TTuneDBGrid::LoadLayout(const QString &file)
     if (!missing)
         LoadGridColumns(FDBGrid, file, dataSet);
 
-    const QList<TGridColumn> present = FDBGrid->Columns();
-    const bool hasName = std::any_of(present.begin(), present.end(),
-                                     [](const TGridColumn &column) { return column.FieldName.toUpper() == u"NAME"; });
+    // Without a file the grid starts from the default columns of the open data set,
+    // whatever columns it held before.
     QList<TGridColumn> columns;
     if (missing) {
         for (int field = 0; field < dataSet->FieldCount(); ++field)
             columns.append(FDBGrid->DefaultColumnOfField(field));
     } else {
-        columns = present;
+        columns = FDBGrid->Columns();
     }
+    const bool hasName = std::any_of(columns.begin(), columns.end(),
+                                     [](const TGridColumn &column) { return column.FieldName.toUpper() == u"NAME"; });
     columns.removeIf([dataSet](const TGridColumn &column) {
         return column.FieldName.isEmpty() || dataSet->FieldIndex(column.FieldName) < 0 ||
             IsHiddenGridField(column.FieldName);

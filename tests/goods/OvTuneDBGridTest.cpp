@@ -124,6 +124,12 @@ TEST_F(OvTuneDBGridTest, LayoutIsCompletedFromWhatTheFileHolds)
     QFile aside(FLayout + ".bad");
     ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
     EXPECT_EQ(aside.readAll(), "{ not a layout");
+
+    // Without a file the grid starts over from the data set, whatever it showed before.
+    QFile::remove(FLayout);
+    FGrid.SetColumns({ Column("FIELD2") });
+    FKeeper.LoadLayout(FLayout);
+    EXPECT_EQ(Fields(), QStringList({ "name", "FIELD1", "FIELD2", "FIELD3", "FIELD4" }));
 }
 
 TEST_F(OvTuneDBGridTest, FirstLayoutIsNoWiderThanHalfTheGridAndGivesButtonsByKind)
