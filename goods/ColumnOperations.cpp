@@ -493,12 +493,25 @@ bool StoreFieldFormat(TSqlConnection *connection, const QString &table, const QS
 {
     if (!connection || !connection->IsOpen())
         return false;
+    const QVariant stored = format.isEmpty() ? QVariant() : QVariant(format);
     TAtomicChange change(connection);
-    return change.Begin() &&
-        connection->Exec(QStringLiteral("UPDATE MyPropField SET format=?3 WHERE ") + CatalogColumnCondition(),
-                         { table, column, format.isEmpty() ? QVariant() : QVariant(format) }) &&
-        connection->Exec(QStringLiteral("UPDATE MyPropField SET fieldcur=?3 WHERE ") + CatalogColumnCondition(),
-                         { table, column, money }) &&
+    if (!change.Begin() ||
+        !connection->Exec(QStringLiteral("UPDATE MyPropField SET format=?3 WHERE ") + CatalogColumnCondition(),
+                          { table, column, stored }))
+        return false;
+    // A column without a catalogue row gets one, or its format would be gone at the next
+    // read of the rows.
+    if (connection->Changes() == 0) {
+        const QString schemaTable = SchemaTable(connection, table);
+        const QString schemaColumn = schemaTable.isEmpty() ? QString() : connection->ColumnName(schemaTable, column);
+        if (schemaColumn.isEmpty() ||
+            !connection->Exec(
+                QStringLiteral("INSERT INTO MyPropField (tabname, fieldname, format) VALUES (?1, ?2, ?3)"),
+                { schemaTable, schemaColumn, stored }))
+            return false;
+    }
+    return connection->Exec(QStringLiteral("UPDATE MyPropField SET fieldcur=?3 WHERE ") + CatalogColumnCondition(),
+                            { table, column, money }) &&
         change.Commit();
 }
 

@@ -254,6 +254,16 @@ TEST_F(ColumnOperationsTest, FormatsAreStoredAndOfferedByKind)
     // An empty format is stored as NULL.
     ASSERT_TRUE(StoreFieldFormat(&FConnection, "tab1", "FIELD3", false, ""));
     EXPECT_TRUE(FConnection.QueryValue("SELECT format FROM MyPropField WHERE fieldname='FIELD3'").isNull());
+    // A column the catalogue does not know keeps its format for the next read of the rows.
+    ASSERT_TRUE(FConnection.Exec("ALTER TABLE tab1 ADD COLUMN FIELD6 DATETIME"));
+    ASSERT_TRUE(StoreFieldFormat(&FConnection, "TAB1", "field6", false, "dd.mm.yy"));
+    EXPECT_EQ(FormatOfField(&FConnection, "tab1", "FIELD6"), "dd.mm.yy");
+    FTab.Requery();
+    ASSERT_NE(FTab.FindField("FIELD6"), nullptr);
+    EXPECT_EQ(FTab.FindField("FIELD6")->DisplayFormat, "dd.mm.yy");
+    EXPECT_EQ(FTab.FindField("FIELD6")->DisplayLabel, "FIELD6");
+    EXPECT_TRUE(Catalog().contains("tab1/FIELD6/"));
+    EXPECT_FALSE(StoreFieldFormat(&FConnection, "tab1", "NOSUCH", false, "0.00"));
 
     EXPECT_EQ(SizeOfField(&FConnection, "tab1", "FIELD2"), 50);
     EXPECT_EQ(SizeOfField(&FConnection, "tab1", "FIELD3"), 0);
