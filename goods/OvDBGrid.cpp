@@ -501,6 +501,9 @@ TOvDBGrid::TOvDBGrid(QWidget *parent)
     setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     setDragEnabled(true);
     setDragDropMode(QAbstractItemView::DragOnly);
+    // A table view clears the cells of the selected rows after a drag that ended as a
+    // move; here the drop's receiver moves the rows, and the cells stay.
+    setDragDropOverwriteMode(false);
     setDefaultDropAction(Qt::MoveAction);
     setWordWrap(false);
     setTabKeyNavigation(true);
