@@ -145,6 +145,9 @@ private:
     bool ReadyToClose();
     // Asks about unsaved changes before the connection is renewed; false on Cancel.
     bool KeepOrEndChanges();
+    // What is still being typed into a grid cell goes into its row, as leaving the cell
+    // would do, so that a save, a close or a reconnect keeps it.
+    void CommitGridEditor();
     // The field of the grid's selected column; empty when there is none.
     QString SelectedFieldName() const;
     bool GridKeyPress(QKeyEvent *event);
