@@ -47,6 +47,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -849,7 +850,7 @@ void TMainOrnavikKivo_::ConnectEvents()
     connect(OvPodskazki, &TOvPodskazki::opPrice, this, runAction("ActionExportDannux"));
 
     // A save or a close first asks the data sets for the rows they are editing.
-    connect(OvPADOConnection, &TSqlConnection::PendingEditsWanted, this, &TMainOrnavikKivo_::CommitGridEditor);
+    connect(OvPADOConnection, &TSqlConnection::PendingEditsWanted, this, &TMainOrnavikKivo_::CommitOpenEditors);
     // Save and undo end a level: the rows are read again, the current one kept.
     OvTuneConnection->OnCommitTransComplete = [this](TSqlConnection *, const QString &, TEventStatus &) {
         OrnavikTab->Requery();
@@ -925,19 +926,21 @@ void TMainOrnavikKivo_::SetTexts()
         QStringLiteral(" (*.txt);;") + TxtDatabaseTable() + QStringLiteral(" (*.dbf *.db *.mdb)");
 }
 
-void TMainOrnavikKivo_::CommitGridEditor()
+void TMainOrnavikKivo_::CommitOpenEditors()
 {
-    // The open cell editor is the widget of the current cell.
-    const QModelIndex cell = OvDBGrid->currentIndex();
-    QWidget *editor = cell.isValid() ? OvDBGrid->indexWidget(cell) : nullptr;
-    QAbstractItemDelegate *delegate = OvDBGrid->itemDelegateForIndex(cell);
-    if (!editor || !delegate)
-        return;
-    // An editor left as it was opened writes nothing.
-    auto *line = qobject_cast<QLineEdit *>(editor);
-    if (!line || line->text() != cell.data(Qt::EditRole).toString())
-        emit delegate->commitData(editor);
-    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    // The open editor of a view is the widget of its current cell.
+    for (QAbstractItemView *view : std::initializer_list<QAbstractItemView *> { OvDBGrid, OvPapkiA->TreeViewPapki }) {
+        const QModelIndex cell = view->currentIndex();
+        QWidget *editor = cell.isValid() ? view->indexWidget(cell) : nullptr;
+        QAbstractItemDelegate *delegate = view->itemDelegateForIndex(cell);
+        if (!editor || !delegate)
+            continue;
+        // An editor left as it was opened writes nothing.
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        if (!line || line->text() != cell.data(Qt::EditRole).toString())
+            emit delegate->commitData(editor);
+        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
 }
 
 bool TMainOrnavikKivo_::KeepOrEndChanges()

@@ -581,3 +581,33 @@ TEST_F(MainOrnavikKivoTest, AValueStillBeingTypedIsKeptBySaveCloseAndReconnect)
         EXPECT_EQ(StoredGoods(), QStringList { "Чай" }) << each.Name;
     }
 }
+
+// A folder's new name still being typed is kept in the same way, and closing says
+// nothing of a rename that could not run on a closed database.
+TEST_F(MainOrnavikKivoTest, AFolderNameStillBeingTypedIsKeptByCloseAndReconnect)
+{
+    for (const bool reconnect : { false, true }) {
+        SetUp();
+        TScriptedMessageBoxes boxes;
+        {
+            TMainOrnavikKivo_ window;
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            QTreeWidget *tree = window.OvPapkiA->TreeViewPapki;
+            window.OvPapkiA->AddFolder();
+            auto *editor = qobject_cast<QLineEdit *>(tree->indexWidget(tree->currentIndex()));
+            ASSERT_NE(editor, nullptr) << reconnect;
+            editor->setText("Сладости");
+            if (reconnect) {
+                EXPECT_TRUE(window.ConnectDatabase());
+                EXPECT_EQ(tree->indexWidget(tree->currentIndex()), nullptr);
+            }
+            window.close();
+            EXPECT_FALSE(window.isVisible()) << reconnect;
+        }
+        EXPECT_TRUE(boxes.Shown.isEmpty()) << reconnect;
+        TSqlConnection reader;
+        ASSERT_TRUE(reader.Open(DefaultDatabaseFile(false)));
+        EXPECT_EQ(reader.QueryValue("select name from TablePapki").toString(), QString("Сладости")) << reconnect;
+    }
+}
