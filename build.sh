@@ -11,7 +11,7 @@ BUILD_DIR=${BUILD_DIR:-build}
 # Debian packages the build, the tests and the program need.
 PACKAGES=(
     cmake ninja-build g++ pkg-config binutils
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev qt6-translations-l10n
     libsqlite3-dev sqlite3
     libcrypt-dev
     libgtest-dev libgmock-dev libbenchmark-dev

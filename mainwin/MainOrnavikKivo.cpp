@@ -38,6 +38,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -46,6 +47,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -847,6 +849,8 @@ void TMainOrnavikKivo_::ConnectEvents()
     connect(OvPodskazki, &TOvPodskazki::opImportExcel, this, runAction("ActionOpenFile"));
     connect(OvPodskazki, &TOvPodskazki::opPrice, this, runAction("ActionExportDannux"));
 
+    // A save or a close first asks the data sets for the rows they are editing.
+    connect(OvPADOConnection, &TSqlConnection::PendingEditsWanted, this, &TMainOrnavikKivo_::CommitOpenEditors);
     // Save and undo end a level: the rows are read again, the current one kept.
     OvTuneConnection->OnCommitTransComplete = [this](TSqlConnection *, const QString &, TEventStatus &) {
         OrnavikTab->Requery();
@@ -922,9 +926,30 @@ void TMainOrnavikKivo_::SetTexts()
         QStringLiteral(" (*.txt);;") + TxtDatabaseTable() + QStringLiteral(" (*.dbf *.db *.mdb)");
 }
 
+void TMainOrnavikKivo_::CommitOpenEditors()
+{
+    // The open editor of a view is the widget of its current cell.
+    for (QAbstractItemView *view : std::initializer_list<QAbstractItemView *> { OvDBGrid, OvPapkiA->TreeViewPapki }) {
+        const QModelIndex cell = view->currentIndex();
+        QWidget *editor = cell.isValid() ? view->indexWidget(cell) : nullptr;
+        QAbstractItemDelegate *delegate = view->itemDelegateForIndex(cell);
+        if (!editor || !delegate)
+            continue;
+        // An editor left as it was opened writes nothing.
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        if (!line || line->text() != cell.data(Qt::EditRole).toString())
+            emit delegate->commitData(editor);
+        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 bool TMainOrnavikKivo_::KeepOrEndChanges()
 {
-    if (!OvPADOConnection->IsOpen() || !OvPADOConnection->InTransaction())
+    if (!OvPADOConnection->IsOpen())
+        return true;
+    // What was typed into the row being edited is asked about with the rest.
+    OvPADOConnection->PostPendingEdits();
+    if (!OvPADOConnection->InTransaction())
         return true;
     switch (AskSaveChanges(this)) {
     case IdYes:

@@ -145,6 +145,9 @@ private:
     bool ReadyToClose();
     // Asks about unsaved changes before the connection is renewed; false on Cancel.
     bool KeepOrEndChanges();
+    // What is still being typed into a grid cell or a folder's name goes in, as leaving
+    // the editor would do, so that a save, a close or a reconnect keeps it.
+    void CommitOpenEditors();
     // The field of the grid's selected column; empty when there is none.
     QString SelectedFieldName() const;
     bool GridKeyPress(QKeyEvent *event);

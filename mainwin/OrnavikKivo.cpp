@@ -6,11 +6,20 @@
 #include "mainwin/ProgramStart.h"
 
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
     BindMainLibrary();
     tapp application(argc, argv);
+    // The program speaks Russian whatever the desktop's language: Qt's own dialogs and
+    // edit menus too.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
     if (!DataFolderReady())
         return 1;
     WriteErrorLog(QString());

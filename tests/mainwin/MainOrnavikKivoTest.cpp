@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -54,6 +55,28 @@ protected:
         if (!reader.Open(DefaultDatabaseFile(false)))
             return -1;
         return reader.QueryValue("select count(*) from tab1").toInt();
+    }
+
+    // The goods names as the database file holds them.
+    static QStringList StoredGoods()
+    {
+        TSqlConnection reader;
+        QStringList goods;
+        if (!reader.Open(DefaultDatabaseFile(false)))
+            return goods;
+        TSqlStatement query = reader.Prepare("select FIELD1 from tab1 order by i1");
+        while (query.Step() == TSqlStep::Row)
+            goods.append(query.Text(0));
+        return goods;
+    }
+
+    static int GoodsColumn(const TMainOrnavikKivo_ &window)
+    {
+        for (int i = 0; i < window.OvDBGrid->ColumnCount(); ++i) {
+            if (window.OvDBGrid->Column(i).FieldName.toUpper() == "FIELD1")
+                return i;
+        }
+        return -1;
     }
 
     static QStringList DatedCopies()
@@ -493,4 +516,98 @@ TEST_F(MainOrnavikKivoTest, LoadingASettingsSetEndsTheProgramWithoutItsClosingSt
     EXPECT_EQ(StoredRows(), 0);
     EXPECT_EQ(ReadSettingInt("PanelMain.Left"), 333);
     EXPECT_TRUE(DatedCopies().isEmpty());
+}
+
+// A value still being typed into a cell is kept when the user saves, closes or the
+// database is connected again, as leaving the cell would keep it.
+TEST_F(MainOrnavikKivoTest, AValueStillBeingTypedIsKeptBySaveCloseAndReconnect)
+{
+    enum class TRoad { CloseBox, CloseCommand, SaveButton, Reconnect };
+    struct TCase
+    {
+        const char *Name;
+        TRoad Road;
+        bool Level; // inside a level of unsaved changes
+        bool Asked;
+    };
+    const TCase cases[] = {
+        { "close box", TRoad::CloseBox, false, false },
+        { "close command inside a level", TRoad::CloseCommand, true, true },
+        { "save button", TRoad::SaveButton, true, false },
+        { "reconnect", TRoad::Reconnect, false, false },
+        { "reconnect inside a level", TRoad::Reconnect, true, true },
+    };
+    for (const TCase &each : cases) {
+        SetUp();
+        {
+            TSqlConnection seed;
+            ASSERT_TRUE(seed.Open(DefaultDatabaseFile(false)));
+            ASSERT_TRUE(seed.Exec("INSERT INTO tab1 (FIELD1) VALUES ('Хлеб')"));
+        }
+        TScriptedMessageBoxes boxes;
+        boxes.Answers = { IdYes };
+        {
+            TMainOrnavikKivo_ window;
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            if (each.Level) {
+                ASSERT_GT(window.OvPADOConnection->BeginLevel(), 0);
+            }
+            const QModelIndex cell = window.OvDBGrid->model()->index(0, GoodsColumn(window));
+            window.OvDBGrid->setCurrentIndex(cell);
+            window.OvDBGrid->edit(cell);
+            auto *editor = qobject_cast<QLineEdit *>(window.OvDBGrid->indexWidget(cell));
+            ASSERT_NE(editor, nullptr) << each.Name;
+            editor->setText("Чай");
+            switch (each.Road) {
+            case TRoad::CloseBox:
+                window.close();
+                break;
+            case TRoad::CloseCommand:
+                window.NClose->trigger();
+                break;
+            case TRoad::SaveButton:
+                window.SBSave->click();
+                break;
+            case TRoad::Reconnect:
+                EXPECT_TRUE(window.ConnectDatabase()) << each.Name;
+                break;
+            }
+            EXPECT_EQ(boxes.Shown.size(), each.Asked ? 1 : 0) << each.Name;
+            EXPECT_EQ(window.OvDBGrid->indexWidget(cell), nullptr) << each.Name;
+            if (window.isVisible())
+                window.CloseProgram();
+        }
+        EXPECT_EQ(StoredGoods(), QStringList { "Чай" }) << each.Name;
+    }
+}
+
+// A folder's new name still being typed is kept in the same way, and closing says
+// nothing of a rename that could not run on a closed database.
+TEST_F(MainOrnavikKivoTest, AFolderNameStillBeingTypedIsKeptByCloseAndReconnect)
+{
+    for (const bool reconnect : { false, true }) {
+        SetUp();
+        TScriptedMessageBoxes boxes;
+        {
+            TMainOrnavikKivo_ window;
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            QTreeWidget *tree = window.OvPapkiA->TreeViewPapki;
+            window.OvPapkiA->AddFolder();
+            auto *editor = qobject_cast<QLineEdit *>(tree->indexWidget(tree->currentIndex()));
+            ASSERT_NE(editor, nullptr) << reconnect;
+            editor->setText("Сладости");
+            if (reconnect) {
+                EXPECT_TRUE(window.ConnectDatabase());
+                EXPECT_EQ(tree->indexWidget(tree->currentIndex()), nullptr);
+            }
+            window.close();
+            EXPECT_FALSE(window.isVisible()) << reconnect;
+        }
+        EXPECT_TRUE(boxes.Shown.isEmpty()) << reconnect;
+        TSqlConnection reader;
+        ASSERT_TRUE(reader.Open(DefaultDatabaseFile(false)));
+        EXPECT_EQ(reader.QueryValue("select name from TablePapki").toString(), QString("Сладости")) << reconnect;
+    }
 }
