@@ -1138,17 +1138,26 @@ void TMainOrnavikKivo_::showEvent(QShowEvent *event)
 
 void TMainOrnavikKivo_::FirstShow()
 {
+    // The grid must have its real width before its layout is loaded: a first layout
+    // gives no column more than half of it.
+    if (layout())
+        layout()->activate();
+    FitPanelsToTree();
     ConnectDatabase();
     LoadSaveTunes1->AllLoad();
     OvDBGrid->setFocus();
-    // The tree's width from its settings, the rest to the grid, once the window has its size.
-    QTimer::singleShot(0, this, [this] {
-        const QList<int> sizes = PanelTabPapPod->sizes();
-        const int tree = OvPapkiA->sizeHint().width();
-        PanelTabPapPod->setSizes({ tree, std::max(sizes.value(0) + sizes.value(1) - tree, 100), sizes.value(2) });
-    });
+    // Once more when the window has its final size.
+    QTimer::singleShot(0, this, &TMainOrnavikKivo_::FitPanelsToTree);
     // After the window is on the screen, so that the parameter's dialogs have an owner.
     QTimer::singleShot(0, this, &TMainOrnavikKivo_::ActOnStartParam);
+}
+
+// The tree's width from its settings, the rest to the grid.
+void TMainOrnavikKivo_::FitPanelsToTree()
+{
+    const QList<int> sizes = PanelTabPapPod->sizes();
+    const int tree = OvPapkiA->sizeHint().width();
+    PanelTabPapPod->setSizes({ tree, std::max(sizes.value(0) + sizes.value(1) - tree, 100), sizes.value(2) });
 }
 
 void TMainOrnavikKivo_::ActOnStartParam()

@@ -136,6 +136,7 @@ private:
 
     // The first showing: connect, load all settings, then act on the parameter.
     void FirstShow();
+    void FitPanelsToTree();
     void ActOnStartParam();
     // Ends the program from the show event: only the settings are saved.
     void CloseDirectly();
