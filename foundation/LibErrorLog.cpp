@@ -2,6 +2,7 @@
 
 #include "foundation/Clock.h"
 #include "foundation/LibPathsFiles.h"
+#include "foundation/LibSysAllStrings.h"
 #include "foundation/LibTextiStrok.h"
 #include "platform/Cp1251Codec.h"
 
@@ -28,15 +29,6 @@ QString LongTimeFormat(const QLocale &locale)
         kept += c;
     }
     return kept.trimmed();
-}
-
-// The first count characters of text, never half of a surrogate pair.
-QString LeftCharacters(const QString &text, qsizetype count)
-{
-    qsizetype units = 0;
-    for (qsizetype characters = 0; units < text.size() && characters < count; ++characters)
-        units += text[units].isHighSurrogate() && units + 1 < text.size() ? 2 : 1;
-    return text.left(units);
 }
 
 } // namespace

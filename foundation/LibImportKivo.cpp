@@ -2,6 +2,7 @@
 
 #include "foundation/LibMessageBox.h"
 #include "foundation/LibPathsFiles.h"
+#include "foundation/LibSysAllStrings.h"
 #include "foundation/LibTextiStrok.h"
 #include "foundation/LibValuesInString.h"
 #include "foundation/LibVersia.h"
@@ -188,14 +189,6 @@ void CallImport(const char *exportName, const QString &file, const TMassProc &ho
     }
     if (status == kExportFailed)
         RaiseFailed(exportName, file);
-}
-
-QString FirstCharacters(const QString &text, qsizetype count)
-{
-    qsizetype end = 0;
-    for (qsizetype taken = 0; end < text.size() && taken < count; ++taken)
-        end += text.at(end).isHighSurrogate() && end + 1 < text.size() && text.at(end + 1).isLowSurrogate() ? 2 : 1;
-    return text.left(end);
 }
 
 } // namespace
@@ -488,7 +481,7 @@ QString LoadFieldList()
     std::vector<char> buffer(kFieldListBytes, 0);
     if (proc(file.toUtf8().constData(), buffer.data(), kFieldListBytes) == kExportFailed)
         RaiseFailed("LoadAllFieldsCom", file);
-    return FirstCharacters(Utf8FromBuffer(buffer.data(), kFieldListBytes), kFieldListCharacters);
+    return LeftCharacters(Utf8FromBuffer(buffer.data(), kFieldListBytes), kFieldListCharacters);
 }
 
 bool SaveFieldList(const QString &text)

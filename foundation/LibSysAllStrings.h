@@ -19,6 +19,13 @@ bool SameTextLatin(QStringView a, QStringView b);
 // empty line.
 QStringList SplitTextLines(QStringView text);
 
+// text without the blanks and control characters at both ends.
+QString TrimBlanks(const QString &text);
+
+// The first count characters of text; a character beyond the basic plane counts as
+// one and is never cut in half.
+QString LeftCharacters(const QString &text, qsizetype count);
+
 // Deletes the first occurrence of sub from text; false, text unchanged, when sub
 // does not occur (an empty sub never occurs).
 bool DeleteSubStr(const QString &sub, QString &text);

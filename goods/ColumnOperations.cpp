@@ -14,11 +14,6 @@ namespace {
 
 constexpr int MaxTextSize = 255;
 
-QString Quote(const QString &identifier)
-{
-    return TSqlConnection::QuoteIdentifier(identifier);
-}
-
 bool IsSizedKind(TFieldKind kind)
 {
     return kind == TFieldKind::WideString || kind == TFieldKind::VarBytes;
@@ -33,11 +28,6 @@ bool IsNumberKind(TFieldKind kind)
 {
     return kind == TFieldKind::Integer || kind == TFieldKind::Currency || kind == TFieldKind::Float ||
         kind == TFieldKind::Boolean;
-}
-
-QString SchemaTable(TSqlConnection *connection, const QString &table)
-{
-    return connection && connection->IsOpen() ? connection->TableName(table) : QString();
 }
 
 // A change that stays open as an undo step (own level) or joins the innermost open

@@ -29,6 +29,16 @@ QString SqlOperator(TFilterOperator op)
 
 } // namespace
 
+QString Quote(const QString &identifier)
+{
+    return TSqlConnection::QuoteIdentifier(identifier);
+}
+
+QString SchemaTable(TSqlConnection *connection, const QString &table)
+{
+    return connection && connection->IsOpen() ? connection->TableName(table) : QString();
+}
+
 QString FolderCondition(int folder)
 {
     if (folder == FolderKeyNoFolder)

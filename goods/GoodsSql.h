@@ -19,6 +19,12 @@ inline constexpr int FolderKeyAnyFolder = -1; // rows in any folder (i2 not NULL
 inline constexpr int FolderKeyNoFolder = -2; // rows in no folder (i2 NULL)
 
 // "i2 is NULL", "i2 is not NULL" or "i2=<key>".
+// An identifier quoted for a statement; identifiers come only from the schema.
+QString Quote(const QString &identifier);
+// The table's name as the schema spells it; empty when there is no such table or no
+// open connection.
+QString SchemaTable(TSqlConnection *connection, const QString &table);
+
 QString FolderCondition(int folder);
 // The i2 a row written into the folder gets: NULL for the two fixed nodes.
 QVariant FolderStamp(int folder);

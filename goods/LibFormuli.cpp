@@ -1,20 +1,9 @@
 #include "goods/LibFormuli.h"
 
+#include "foundation/LibSysAllStrings.h"
 #include "foundation/LocaleFormat.h"
 
 namespace {
-
-// Blanks and control characters at both ends go, as statements are written by hand.
-QString TrimBlanks(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= ' ')
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= ' ')
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 bool IsAsciiDigit(QChar c)
 {

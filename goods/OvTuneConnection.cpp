@@ -4,6 +4,7 @@
 #include "foundation/LibErrorLog.h"
 #include "foundation/LibMessageBox.h"
 #include "foundation/LibPathsFiles.h"
+#include "foundation/LibSysAllStrings.h"
 #include "foundation/LibTextiStrok.h"
 #include "foundation/OvOldTune.h"
 #include "goods/DisplayFormat.h"
@@ -18,15 +19,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-QString AsciiUpper(QString text)
-{
-    for (QChar &c : text) {
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - u'a' + u'A');
-    }
-    return text;
-}
 
 } // namespace
 
@@ -262,9 +254,9 @@ QString TOvTuneConnection::DatedCopyPath(const QString &folder, const QString &d
         }
         return false;
     };
-    QString name = AsciiUpper(base + u'_' + dateText + extension);
+    QString name = UpperCaseLatin(base + u'_' + dateText + extension);
     for (int copy = 1; taken(name); ++copy)
-        name = AsciiUpper(base + u'_' + dateText + u'(' + QString::number(copy) + u')' + extension);
+        name = UpperCaseLatin(base + u'_' + dateText + u'(' + QString::number(copy) + u')' + extension);
     return JoinPath(folder, name);
 }
 

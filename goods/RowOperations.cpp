@@ -15,16 +15,6 @@
 
 namespace {
 
-QString Quote(const QString &identifier)
-{
-    return TSqlConnection::QuoteIdentifier(identifier);
-}
-
-QString SchemaTable(TSqlConnection *connection, const QString &table)
-{
-    return connection && connection->IsOpen() ? connection->TableName(table) : QString();
-}
-
 bool IsFieldColumn(const QString &column)
 {
     return column.toUpper().contains(u"FIELD");

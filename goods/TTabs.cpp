@@ -45,11 +45,6 @@ bool IsUserColumn(const QString &column)
     return column.contains(u"FIELD") || column.contains(u"name");
 }
 
-QString Quote(const QString &identifier)
-{
-    return TSqlConnection::QuoteIdentifier(identifier);
-}
-
 } // namespace
 
 const TGoodsFieldText &GoodsFieldText()

@@ -1,6 +1,7 @@
 #include "mainwin/HostMassProc.h"
 
 #include "foundation/LibImportKivo.h"
+#include "foundation/LibSysAllStrings.h"
 #include "foundation/LibTextiStrok.h"
 #include "foundation/LibValuesInString.h"
 #include "goods/OrnavikTab.h"
@@ -41,10 +42,7 @@ bool EditOrAppend(TOrnavikTab &goods)
 // A caption as the record carries it: at most 255 characters.
 QString CaptionOf(const char *caption)
 {
-    QString text = QString::fromUtf8(caption);
-    if (text.size() > 255)
-        text.truncate(text[254].isHighSurrogate() ? 254 : 255);
-    return text;
+    return LeftCharacters(QString::fromUtf8(caption), 255);
 }
 
 } // namespace

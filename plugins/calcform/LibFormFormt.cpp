@@ -2,6 +2,7 @@
 #include "plugins/calcform/LibFormFormt.h"
 
 #include "foundation/LibTextiStrok.h"
+#include "foundation/LibSysAllStrings.h"
 #include "foundation/LocaleFormat.h"
 #include "plugins/calcform/uovffs.h"
 
@@ -12,18 +13,6 @@ namespace {
 bool IsDigit(QChar c)
 {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-// Blanks at the ends, and the control characters that stand for blanks there.
-QString TrimBlanks(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first].unicode() <= ' ')
-        ++first;
-    while (last > first && text[last - 1].unicode() <= ' ')
-        --last;
-    return text.mid(first, last - first);
 }
 
 // Removes the first occurrence of prefix; true when there was one.
