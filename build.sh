@@ -18,6 +18,12 @@ PACKAGES=(
     fonts-dejavu-core python3-fontforge
     libzxing-dev
     xvfb xauth
+    libreoffice-writer libreoffice-calc libreoffice-dev
+    libzip-dev libpugixml-dev poppler-utils
+    fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea
+    mdbtools-dev mdbtools pxlib-dev
+    fontconfig desktop-file-utils
+    openbox xdotool imagemagick
 )
 
 install_packages() {
