@@ -1,7 +1,6 @@
 // The set-up program: installs the program and its data files for this user (for the
 // whole system when run as root).
 #include "foundation/LibMessageBox.h"
-#include "foundation/LibTextiStrok.h"
 #include "setup/usetupKivo.h"
 
 #include <QApplication>
@@ -35,7 +34,7 @@ int main(int argc, char *argv[])
     if (qtTexts.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtTexts);
-    QGuiApplication::setApplicationDisplayName(TxtProgramSetup() + QStringLiteral(" \"Ornavik - kivo\""));
+    // No application title: Qt would append it to every window caption.
 
     const QString source = QCoreApplication::applicationDirPath();
     const TSetupPlaces places = SetupPlaces();
