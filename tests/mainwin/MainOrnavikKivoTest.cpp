@@ -333,6 +333,8 @@ TEST_F(MainOrnavikKivoTest, ActionsCarryTheirNamesCaptionsAndShortcutsAndWaitDis
     EXPECT_EQ(window.OvSBPrint->toolTip(), TxtPrintPriceTags());
     EXPECT_EQ(window.OvSBCennik->text(), TxtPriceTag());
     EXPECT_EQ(window.OvSBCennik->toolTip(), TxtTemplateLoadAndSetup());
+    EXPECT_EQ(window.SBEditCennic->text(), "...");
+    EXPECT_EQ(window.SBEditCennic->toolTip(), TxtEditPriceTag());
 }
 
 TEST_F(MainOrnavikKivoTest, SaveAndUndoFollowTheOpenLevels)
