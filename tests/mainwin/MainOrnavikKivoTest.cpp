@@ -6,6 +6,7 @@
 #include "foundation/LibPathsFiles.h"
 #include "foundation/LibTextiStrok.h"
 #include "foundation/OvOldTune.h"
+#include "goods/CrCopField.h"
 #include "goods/OrnavikTab.h"
 #include "goods/OvDBGrid.h"
 #include "goods/OvPapki.h"
@@ -22,10 +23,12 @@
 #include "tests/support/TestHome.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -612,4 +615,37 @@ TEST_F(MainOrnavikKivoTest, AFolderNameStillBeingTypedIsKeptByCloseAndReconnect)
         ASSERT_TRUE(reader.Open(DefaultDatabaseFile(false)));
         EXPECT_EQ(reader.QueryValue("select name from TablePapki").toString(), QString("Сладости")) << reconnect;
     }
+}
+
+// A copy of column values that fails keeps its dialog open for another try; no try may
+// leave an empty level behind that save and undo would light up for.
+TEST_F(MainOrnavikKivoTest, AFailedCopyOfColumnValuesLeavesNoLevelBehind)
+{
+    {
+        TSqlConnection seed;
+        ASSERT_TRUE(seed.Open(DefaultDatabaseFile(false)));
+        ASSERT_TRUE(seed.Exec("INSERT INTO tab1 (FIELD1) VALUES ('Хлеб')"));
+    }
+    TScriptedMessageBoxes boxes;
+    TMainOrnavikKivo_ window;
+    window.ConnectDatabase();
+    const int levels = window.OvPADOConnection->Level();
+    bool stayedOpen = true;
+    OnNextModalDialog([&](QDialog *dialog) {
+        auto *copy = static_cast<TCopField_ *>(dialog);
+        // "Товар" into "Цена": a name is no money.
+        copy->CFielf1->setCurrentIndex(copy->CFielf1->findText("Товар"));
+        copy->CFielf2->setCurrentIndex(copy->CFielf2->findText("Цена"));
+        copy->OKBtn->click();
+        copy->OKBtn->click();
+        stayedOpen = copy->isVisible();
+        copy->reject();
+    });
+    window.OrnavikTab->CopyColumnValues(&window);
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(boxes.Shown.size(), 2);
+    EXPECT_EQ(boxes.Shown[0].Text, TxtFieldValuesNotConvertible());
+    EXPECT_EQ(window.OvPADOConnection->Level(), levels);
+    EXPECT_FALSE(window.Action("ActionSave")->isEnabled());
+    EXPECT_FALSE(window.Action("ActionBack")->isEnabled());
 }
