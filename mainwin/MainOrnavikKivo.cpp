@@ -546,6 +546,9 @@ void TMainOrnavikKivo_::CreateWorkArea()
     OvTuneDBGrid = new TOvTuneDBGrid(this);
     OvTuneDBGrid->setObjectName(QStringLiteral("OvTuneDBGrid"));
     OvTuneDBGrid->SetDBGrid(OvDBGrid);
+    // Save and undo bring the columns in step with the table: titles from the catalogue
+    // again, columns whose field is gone removed.
+    OvTuneConnection->SetGridColumnsRefresh([this] { OvTuneDBGrid->RefreshColumns(true); });
 
     OvImport1 = new TOvImport(this);
     OvImport1->setObjectName(QStringLiteral("OvImport1"));

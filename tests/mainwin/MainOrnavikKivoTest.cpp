@@ -6,6 +6,7 @@
 #include "foundation/LibPathsFiles.h"
 #include "foundation/LibTextiStrok.h"
 #include "foundation/OvOldTune.h"
+#include "goods/ColumnOperations.h"
 #include "goods/CrCopField.h"
 #include "goods/OrnavikTab.h"
 #include "goods/OvDBGrid.h"
@@ -648,4 +649,48 @@ TEST_F(MainOrnavikKivoTest, AFailedCopyOfColumnValuesLeavesNoLevelBehind)
     EXPECT_EQ(window.OvPADOConnection->Level(), levels);
     EXPECT_FALSE(window.Action("ActionSave")->isEnabled());
     EXPECT_FALSE(window.Action("ActionBack")->isEnabled());
+}
+
+// Save and undo take the grid's columns along: an undone column and a dropped one leave
+// no column behind, and the row formulas go on computing over what is left.
+TEST_F(MainOrnavikKivoTest, SaveAndUndoRefreshTheGridColumnsAndTheFormulasStillCompute)
+{
+    {
+        TSqlConnection seed;
+        ASSERT_TRUE(seed.Open(DefaultDatabaseFile(false)));
+        ASSERT_TRUE(seed.Exec("INSERT INTO tab1 (FIELD1, FIELD3) VALUES ('Хлеб', 2)"));
+    }
+    TMainOrnavikKivo_ window;
+    window.ConnectDatabase();
+    auto fields = [&] {
+        QStringList names;
+        for (int i = 0; i < window.OvDBGrid->ColumnCount(); ++i)
+            names << window.OvDBGrid->Column(i).FieldName.toUpper() + '/' + window.OvDBGrid->ColumnTitle(i);
+        return names;
+    };
+    const QStringList before = fields();
+
+    const QString added = window.OrnavikTab->AddColumn({ "Вес", TFieldKind::Currency, 0 });
+    ASSERT_EQ(added, "FIELD5");
+    ASSERT_TRUE(window.OvTuneDBGrid->AddFieldColumn(added));
+    EXPECT_EQ(fields(), before + QStringList { "FIELD5/Вес" });
+    window.Action("ActionBack")->trigger();
+    EXPECT_EQ(fields(), before);
+
+    ASSERT_TRUE(window.OrnavikTab->DropColumn("FIELD4"));
+    window.OvTuneDBGrid->DetachFieldColumn("FIELD4");
+    EXPECT_TRUE(fields().contains("/" + DeletedColumnTitle()));
+    window.Action("ActionSave")->trigger();
+    QStringList left = before;
+    left.removeAll("FIELD4/Страна");
+    EXPECT_EQ(fields(), left);
+
+    window.OvDBGrid->SetMyFormuli("<Артикул> := <Цена> * 2;");
+    int price = -1;
+    for (int i = 0; i < window.OvDBGrid->ColumnCount(); ++i)
+        if (window.OvDBGrid->Column(i).FieldName.toUpper() == "FIELD3")
+            price = i;
+    ASSERT_GE(price, 0);
+    ASSERT_TRUE(window.OvDBGrid->model()->setData(window.OvDBGrid->model()->index(0, price), "3"));
+    EXPECT_EQ(window.OrnavikTab->FieldText("FIELD2"), "6,00");
 }
