@@ -64,11 +64,11 @@ build() {
 # none yet, so that an existing one is never touched.
 install_data_files() {
     local data_folder="${XDG_DATA_HOME:-${HOME:?}/.local/share}/Belmarsk/Ornavik - kivo(USER)"
-    mkdir -p "$data_folder"
+    # Owner-only, as the program makes its folders.
+    (umask 077 && mkdir -p "$data_folder/db")
     rm -rf "$data_folder/ornavik-tresk"
     cp -R "$BUILD_DIR/bin/data/ornavik-tresk" "$data_folder/ornavik-tresk"
     if [ ! -e "$data_folder/db/ov.mdb" ]; then
-        mkdir -p "$data_folder/db"
         install -m 600 "$BUILD_DIR/bin/data/db/ov.mdb" "$data_folder/db/ov.mdb"
         echo "Installed the goods database: $data_folder/db/ov.mdb"
     fi
