@@ -694,7 +694,8 @@
     X(TxtFileNotProgramDatabase, "Файл не является базой данных программы:") \
     X(TxtSaveChangesFailed, "Не удалось сохранить изменения!") \
     X(TxtUnsavedChangesLost, "Несохраненные изменения отменены из-за ошибки базы данных!") \
-    X(TxtCopyError, "Ошибка копирования!")
+    X(TxtCopyError, "Ошибка копирования!") \
+    X(TxtTemplateNameForbiddenChars, "Имя шаблона не может содержать символ / и переводы строк!")
 // clang-format on
 
 namespace {

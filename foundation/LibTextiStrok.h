@@ -702,3 +702,4 @@ QString TxtFileNotProgramDatabase();
 QString TxtSaveChangesFailed();
 QString TxtUnsavedChangesLost();
 QString TxtCopyError();
+QString TxtTemplateNameForbiddenChars();
