@@ -692,7 +692,9 @@
     X(TxtFileNotProgramDatabase, "Файл не является базой данных программы:") \
     X(TxtSaveChangesFailed, "Не удалось сохранить изменения!") \
     X(TxtUnsavedChangesLost, "Несохраненные изменения отменены из-за ошибки базы данных!") \
-    X(TxtCopyError, "Ошибка копирования!")
+    X(TxtCopyError, "Ошибка копирования!") \
+    X(TxtExample, "Пример:") \
+    X(TxtRecalcIncomplete, "Не удалось пересчитать все строки таблицы!")
 // clang-format on
 
 namespace {

@@ -700,3 +700,5 @@ QString TxtFileNotProgramDatabase();
 QString TxtSaveChangesFailed();
 QString TxtUnsavedChangesLost();
 QString TxtCopyError();
+QString TxtExample();
+QString TxtRecalcIncomplete();
