@@ -68,7 +68,7 @@ TCrFormDB_::TCrFormDB_(QWidget *owner, const QStringList &columns)
     Pfield->setCurrentIndex(columns.isEmpty() ? -1 : 0);
     Pfield->setMinimumContentsLength(20);
     mformat->setTabChangesFocus(true);
-    mformat->setMinimumSize(360, 90);
+    mformat->setMinimumSize(460, 90);
     LabelExample->setTextFormat(Qt::PlainText);
     for (QPushButton *button : { FormatBtn, BarcodeBtn, CheckBtn, ClearBtn, InsertBtn, CloseBtn })
         button->setAutoDefault(false);

@@ -24,6 +24,7 @@ TCrPRBAR_::TCrPRBAR_(QWidget *owner, int maximum, const QString &caption, bool s
     setWindowTitle(caption);
     setFixedSize(442, 83);
     Gauge1->setAlignment(Qt::AlignCenter);
+    Gauge1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     // A range of 0 to 0 would show as busy: an empty table shows as empty.
     Gauge1->setRange(0, std::max(FMaximum, 1));
     Gauge1->setValue(0);
