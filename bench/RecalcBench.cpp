@@ -3,6 +3,7 @@
 // recalculation of the same rows in the same run. The record's calls and the window
 // should cost at most twice as much; both figures and the ratio are printed last.
 #include "bench/OursAgainstRaw.h"
+#include "bench/SeededGoods.h"
 #include "goods/OvDBGrid.h"
 #include "goods/RowFormulas.h"
 #include "goods/TTabs.h"
@@ -10,12 +11,12 @@
 #include "plugins/calcform/CrFrmlDB.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -34,26 +35,7 @@ struct TStore
 
     TStore()
     {
-        const QString path = Folder.filePath("ov.mdb");
-        QFile::copy(QStringLiteral(ORNAVIK_DATA_DIR "/db/ov.mdb"), path);
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        Connection.Open(path);
-        Connection.ExecScript("BEGIN;"
-                              "ALTER TABLE tab1 ADD COLUMN FIELD5 CURRENCY;"
-                              "ALTER TABLE tab1 ADD COLUMN FIELD6 CURRENCY;"
-                              "ALTER TABLE tab1 ADD COLUMN FIELD7 CURRENCY;"
-                              "INSERT INTO MyPropField (tabname, fieldname, caption) VALUES "
-                              "('tab1', 'FIELD5', 'Сумма'), ('tab1', 'FIELD6', 'Наценка'), ('tab1', 'FIELD7', 'Итог');");
-        TSqlStatement insert = Connection.Prepare("INSERT INTO tab1 (FIELD1, FIELD2, FIELD3, FIELD4) "
-                                                  "VALUES (?1, ?2, ?3, ?4)");
-        for (int i = 0; i < Rows; ++i) {
-            insert.BindAll({ QStringLiteral("Чай чёрный байховый № %1").arg(i),
-                             QStringLiteral("%1").arg(i, 7, 10, QChar('0')), (i % 1000) + 0.5,
-                             QStringLiteral("Россия") });
-            insert.Exec();
-        }
-        Connection.ExecScript("COMMIT");
-
+        SeedGoodsDatabase(Folder, Connection, Rows, kFormulaColumnsScript);
         Tab.SetConnection(&Connection);
         Tab.SetTableName("tab1");
         Tab.SetFolderWhere("where (i2 is null)");
@@ -91,51 +73,41 @@ void ApplyFormulas(int32_t, const char *formulas)
     Store().Grid.SetMyFormuli(QString::fromUtf8(formulas));
 }
 
-// The last formula column of the last row, to show that both walks computed the rows.
-void CountTotals(benchmark::State &state, TStore &store)
+// Times the walk over every row, each time from the seeded rows with the grid's formulas
+// as prepare leaves them; the posts go into a level that is rolled back afterwards.
+void TimeWalks(benchmark::State &state, const QString &gridFormulas, const std::function<void()> &walk)
 {
-    store.Tab.Last();
-    state.counters["last Итог"] = store.Tab.FieldValue("FIELD7").toDouble();
+    TStore &store = Store();
+    for (auto _ : state) {
+        state.PauseTiming();
+        store.Grid.SetMyFormuli(gridFormulas);
+        store.Connection.BeginLevel();
+        state.ResumeTiming();
+        walk();
+        state.PauseTiming();
+        // The last formula column of the last row, to show that the walk computed it.
+        store.Tab.Last();
+        state.counters["last Итог"] = store.Tab.FieldValue("FIELD7").toDouble();
+        store.Connection.RollbackLevel();
+        store.Tab.Requery();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = double(store.Tab.RecordCount());
 }
 
 void RecalcOurs(benchmark::State &state)
 {
-    TStore &store = Store();
-    TCrFrmlDB_ list(nullptr, store.Grid.GridRecord(), ApplyFormulas);
+    // The formulas reach the grid through the host's procedure, as the list gives them.
+    TCrFrmlDB_ list(nullptr, Store().Grid.GridRecord(), ApplyFormulas);
     list.mformuli->setPlainText(Formulas);
     list.show();
-    for (auto _ : state) {
-        state.PauseTiming();
-        store.Grid.SetMyFormuli(QString());
-        store.Connection.BeginLevel();
-        state.ResumeTiming();
-        list.RecalcBtn->click();
-        state.PauseTiming();
-        CountTotals(state, store);
-        store.Connection.RollbackLevel();
-        store.Tab.Requery();
-        state.ResumeTiming();
-    }
-    state.counters["rows"] = double(store.Tab.RecordCount());
+    TimeWalks(state, QString(), [&] { list.RecalcBtn->click(); });
 }
 
 void RecalcRaw(benchmark::State &state)
 {
-    TStore &store = Store();
-    for (auto _ : state) {
-        state.PauseTiming();
-        store.Grid.SetMyFormuli(Formulas);
-        store.Connection.BeginLevel();
-        state.ResumeTiming();
-        // The grid's own walk: the free recalculation with the grid kept from painting.
-        store.Grid.RecalcAllRows();
-        state.PauseTiming();
-        CountTotals(state, store);
-        store.Connection.RollbackLevel();
-        store.Tab.Requery();
-        state.ResumeTiming();
-    }
-    state.counters["rows"] = double(store.Tab.RecordCount());
+    // The grid's own walk: the free recalculation with the grid kept from painting.
+    TimeWalks(state, Formulas, [] { Store().Grid.RecalcAllRows(); });
 }
 
 } // namespace

@@ -52,6 +52,21 @@ protected:
         return field.GetValue();
     }
 
+    // The columns that the list's editor offers, opened with "Добавить" and closed.
+    static QStringList OfferedColumns(QDialog *list)
+    {
+        QStringList offered { "(not opened)" };
+        OnNextModalDialog([&](QDialog *editor) {
+            offered.clear();
+            auto *field = Control<QComboBox>(editor, "Pfield");
+            for (int i = 0; field && i < field->count(); ++i)
+                offered.append(field->itemText(i));
+            Click(editor, "CloseBtn");
+        });
+        Click(list, "AddBtn");
+        return offered;
+    }
+
     // A list command over the fake grid, its dialog handled by the action.
     TCommandAnswer RunList(const char *command, const std::function<void(QDialog *)> &action)
     {
@@ -326,13 +341,7 @@ TEST_F(ProcsCalcform, FieldListOffersExactlyItsNamesAndNoOwner)
     QWidget *owner = &host;
     const TCommandAnswer answer = RunList("SetFormatsCNNFile", [&](QDialog *dialog) {
         owner = dialog->parentWidget();
-        OnNextModalDialog([&](QDialog *editor) {
-            auto *field = Control<QComboBox>(editor, "Pfield");
-            for (int i = 0; field && i < field->count(); ++i)
-                offered.append(field->itemText(i));
-            Click(editor, "CloseBtn");
-        });
-        Click(dialog, "AddBtn");
+        offered = OfferedColumns(dialog);
         Click(dialog, "CancelBtn");
     });
     EXPECT_EQ(answer.Code, 1);
@@ -345,13 +354,7 @@ TEST_F(ProcsCalcform, FieldListOffersExactlyItsNamesAndNoOwner)
     offered.clear();
     RunList("SetFormatsCNN", [&](QDialog *dialog) {
         owner = dialog->parentWidget();
-        OnNextModalDialog([&](QDialog *editor) {
-            auto *field = Control<QComboBox>(editor, "Pfield");
-            for (int i = 0; field && i < field->count(); ++i)
-                offered.append(field->itemText(i));
-            Click(editor, "CloseBtn");
-        });
-        Click(dialog, "AddBtn");
+        offered = OfferedColumns(dialog);
         Click(dialog, "CancelBtn");
     });
     EXPECT_EQ(offered, QStringList({ "Цена", "Кол" }));
@@ -379,14 +382,7 @@ TEST_F(ProcsCalcform, GridAddressIsCheckedBeforeUse)
     for (const char *none : { "0", "", "abc" }) {
         QStringList offered { "(not opened)" };
         OnNextModalDialog([&](QDialog *dialog) {
-            OnNextModalDialog([&](QDialog *editor) {
-                offered.clear();
-                auto *field = Control<QComboBox>(editor, "Pfield");
-                for (int i = 0; field && i < field->count(); ++i)
-                    offered.append(field->itemText(i));
-                Click(editor, "CloseBtn");
-            });
-            Click(dialog, "AddBtn");
+            offered = OfferedColumns(dialog);
             Click(dialog, "CancelBtn");
         });
         const TCommandAnswer answer = FModule.Command("SetFormulsCNN", { { "DBGrid", none } });
