@@ -695,7 +695,9 @@
     X(TxtSaveChangesFailed, "Не удалось сохранить изменения!") \
     X(TxtUnsavedChangesLost, "Несохраненные изменения отменены из-за ошибки базы данных!") \
     X(TxtCopyError, "Ошибка копирования!") \
-    X(TxtTemplateNameForbiddenChars, "Имя шаблона не может содержать символ / и переводы строк!")
+    X(TxtTemplateNameForbiddenChars, "Имя шаблона не может содержать символ / и переводы строк!") \
+    X(TxtExample, "Пример:") \
+    X(TxtRecalcIncomplete, "Не удалось пересчитать все строки таблицы!")
 // clang-format on
 
 namespace {

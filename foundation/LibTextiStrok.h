@@ -703,3 +703,5 @@ QString TxtSaveChangesFailed();
 QString TxtUnsavedChangesLost();
 QString TxtCopyError();
 QString TxtTemplateNameForbiddenChars();
+QString TxtExample();
+QString TxtRecalcIncomplete();
