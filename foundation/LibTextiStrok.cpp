@@ -676,6 +676,8 @@
     X(TxtLoadGoodsFromTextFile, "Загрузка данных о товаре из текстового файла") \
     X(TxtLineSeparator, "Разделитель строк") \
     X(TxtTabCharacter, "Символ табуляции") \
+    X(TxtSourceNotOpened, "Не удалось открыть источник данных, загрузка не выполнена!") \
+    X(TxtFileWriteError, "Ошибка записи файла") \
     X(TxtRunAsAdministrator, "Запустите программу от имени администратора") \
     X(TxtDirectoryCreateError, "Ошибка создания каталога") \
     X(TxtProgramFilesCopyError, "Ошибка копирования программных файлов") \

@@ -683,6 +683,8 @@ QString TxtTextFileContent();
 QString TxtLoadGoodsFromTextFile();
 QString TxtLineSeparator();
 QString TxtTabCharacter();
+QString TxtSourceNotOpened();
+QString TxtFileWriteError();
 QString TxtRunAsAdministrator();
 QString TxtDirectoryCreateError();
 QString TxtProgramFilesCopyError();
