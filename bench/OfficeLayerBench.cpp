@@ -1,6 +1,7 @@
 // The office layer's edits of a whole price-tag document: laying a label out over the
 // pages, naming and filling every copy and saving. The cost must grow linearly with
 // the tags (run at 100 and 1,000).
+#include "platform/office/DocxDocument.h"
 #include "platform/office/XlsxWorkbook.h"
 #include "tests/support/OoxmlFixtures.h"
 
@@ -87,7 +88,83 @@ void BM_WorkbookTags(benchmark::State &state)
     state.SetComplexityN(tags);
 }
 
+// The sheet template: a 100 x 80 pt label with a 5 x 5 table of markers, laid out
+// 4 across and 9 down, as the word-processor job makes it.
+QString DocumentSheet()
+{
+    const QString path = QDir(Folder().path()).filePath("list.docx");
+    if (QFileInfo::exists(path))
+        return path;
+    const char *const markers[] = { "&lt;Товар&gt;", "&lt;Артикул&gt;", "&lt;Цена&gt;", "&lt;Страна&gt;", "###f&amp;" };
+    QString table = "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/></w:tblPr><w:tblGrid>";
+    for (int c = 0; c < 5; ++c)
+        table += "<w:gridCol w:w=\"400\"/>";
+    table += "</w:tblGrid>";
+    for (int r = 0; r < 5; ++r) {
+        table += "<w:tr>";
+        for (int c = 0; c < 5; ++c)
+            table += QString("<w:tc><w:p><w:r><w:rPr><w:b/></w:rPr><w:t>%1</w:t></w:r></w:p></w:tc>")
+                         .arg(markers[(r + c) % 5]);
+        table += "</w:tr>";
+    }
+    table += "</w:tbl><w:p/>";
+    OoxmlFixture::TDocx fixture;
+    fixture.Body = "<w:p>" + OoxmlFixture::TextBoxRun("sh0", 1, 10, 10, 100, 80, table) + "</w:p>";
+    OoxmlFixture::WriteDocx(path, fixture);
+    TDocxDocument sheet;
+    sheet.Open(path);
+    int last = 0;
+    for (int i = 1; i < 36; ++i)
+        last = sheet.CloneShape(0, 10 + (i % 4) * 110, 10 + (i / 4) * 90, last);
+    for (int i = 0; i < 36; ++i)
+        sheet.SetShapeName(i, QString("sh%1").arg(i));
+    sheet.SetFooterText("ООО Ромашка", TDocxAlignment::Right);
+    sheet.Save(path);
+    return path;
+}
+
+// Every sheet filled from the sheet template and saved, then the sheets joined.
+void BM_DocumentTags(benchmark::State &state)
+{
+    const int tags = int(state.range(0));
+    const QString sheetPath = DocumentSheet();
+    const QDir folder(Folder().path());
+    for (auto _ : state) {
+        QStringList filled;
+        for (int first = 0; first < tags; first += 36) {
+            TDocxDocument sheet;
+            sheet.Open(sheetPath);
+            for (int label = 35; label >= 0; --label) {
+                const int tag = first + label;
+                if (tag >= tags) {
+                    sheet.DeleteShape(label);
+                    continue;
+                }
+                sheet.ReplaceInShape(label,
+                                     { { "###f&", "ООО Ромашка" },
+                                       { "<Товар>", QString("Чай чёрный № %1").arg(tag) },
+                                       { "<Артикул>", QString::number(100000 + tag) },
+                                       { "<Цена>", QString("%1,50").arg(tag % 1000) },
+                                       { "<Страна>", "Индия" } });
+            }
+            filled.append(folder.filePath(QString("~list%1.docx").arg(filled.size() + 1)));
+            sheet.Save(filled.last());
+        }
+        TDocxDocument output;
+        output.Open(filled.first());
+        for (qsizetype i = 1; i < filled.size(); ++i) {
+            TDocxDocument sheet;
+            sheet.Open(filled[i]);
+            output.AppendDocument(sheet);
+        }
+        output.SetCompany("ООО Ромашка");
+        output.Save(folder.filePath("tags.docx"));
+    }
+    state.SetComplexityN(tags);
+}
+
 } // namespace
 
+BENCHMARK(BM_DocumentTags)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_WorkbookTags)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK_MAIN();

@@ -8,6 +8,8 @@
 
 #include <zip.h>
 
+#include <cstring>
+
 namespace {
 
 const QString ContentTypesPart = QStringLiteral("[Content_Types].xml");
@@ -46,7 +48,29 @@ QString ZipErrorText(zip_error_t *error)
     return QString::fromUtf8(zip_error_strerror(error));
 }
 
+int OrderOf(const char *const *order, const char *name)
+{
+    for (int i = 0; order[i]; ++i) {
+        if (std::strcmp(order[i], name) == 0)
+            return i;
+    }
+    return -1;
+}
+
 } // namespace
+
+pugi::xml_node OoxmlChildInOrder(pugi::xml_node parent, const char *const *order, const char *name)
+{
+    if (auto existing = parent.child(name))
+        return existing;
+    const int rank = OrderOf(order, name);
+    for (auto child : parent.children()) {
+        const int other = child.type() == pugi::node_element ? OrderOf(order, child.name()) : -1;
+        if (other > rank)
+            return parent.insert_child_before(name, child);
+    }
+    return parent.append_child(name);
+}
 
 TOoxmlPackage::TOoxmlPackage() = default;
 
@@ -364,17 +388,21 @@ QString TOoxmlPackage::RelatedPart(const QString &source, const QString &typeNam
     return ResolveTarget(source, relationship.Target);
 }
 
-QString TOoxmlPackage::AddRelationship(const QString &source, const QString &type, const QString &target, bool external)
+QString TOoxmlPackage::AddRelationship(const QString &source, const QString &type, const QString &target, bool external,
+                                       const QString &givenId)
 {
     TRelationships *relationships = RelationshipsOf(source);
     auto root = relationships->Document.child("Relationships");
     QSet<QString> taken;
     for (auto node : root.children("Relationship"))
         taken.insert(QString::fromUtf8(node.attribute("Id").value()));
-    qsizetype number = taken.size() + 1;
-    while (taken.contains(QStringLiteral("rId%1").arg(number)))
-        ++number;
-    const QString id = QStringLiteral("rId%1").arg(number);
+    QString id = givenId;
+    if (id.isEmpty() || taken.contains(id)) {
+        qsizetype number = taken.size() + 1;
+        while (taken.contains(QStringLiteral("rId%1").arg(number)))
+            ++number;
+        id = QStringLiteral("rId%1").arg(number);
+    }
     auto node = root.append_child("Relationship");
     node.append_attribute("Id") = id.toUtf8().constData();
     node.append_attribute("Type") = type.toUtf8().constData();

@@ -6,7 +6,7 @@
 //   p.PartNames(), HasPart, ReadPart, WritePart (adds or replaces), RemovePart
 //   p.ReadXml(part, doc) / p.WriteXml(part, doc)   the same through pugixml
 //   p.ContentType(part), SetContentType(part, type), EnsureDefaultContentType(ext, type)
-//   p.Relationships(source), FindRelationship(source, typeName), AddRelationship,
+//   p.Relationships(source), FindRelationship, RelatedPart, AddRelationship,
 //     RemoveRelationship: source "" is the package itself; typeName is the last
 //     word of the type ("officeDocument", "image"), so both URI families match
 //   p.ResolveTarget(source, target)          a relationship's target as a part name
@@ -51,6 +51,10 @@ inline constexpr const char *PackageBase = "http://schemas.openxmlformats.org/pa
 inline constexpr unsigned OoxmlParseFlags =
     pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
 
+// The child of that name, made at its place when missing: order lists the children
+// the schema allows in their order, ending with nullptr; unknown children are passed over.
+pugi::xml_node OoxmlChildInOrder(pugi::xml_node parent, const char *const *order, const char *name);
+
 class TOoxmlPackage
 {
 public:
@@ -88,7 +92,9 @@ public:
     // The target part of that relationship, empty when there is none.
     QString RelatedPart(const QString &source, const QString &typeName);
     // Returns the new relationship's id; target is as written (relative to the source).
-    QString AddRelationship(const QString &source, const QString &type, const QString &target, bool external = false);
+    // A given id is kept when free (for a part copied whole from another package).
+    QString AddRelationship(const QString &source, const QString &type, const QString &target, bool external = false,
+                            const QString &id = {});
     void RemoveRelationship(const QString &source, const QString &id);
     // The part name a target written in source's relationships points at.
     static QString ResolveTarget(const QString &source, const QString &target);

@@ -67,29 +67,6 @@ const char *const WorkbookOrder[] = { "fileVersion",    "fileSharing",
 const char *const HeaderFooterOrder[] = { "oddHeader",   "oddFooter",   "evenHeader", "evenFooter",
                                           "firstHeader", "firstFooter", nullptr };
 
-int OrderOf(const char *const *order, const char *name)
-{
-    for (int i = 0; order[i]; ++i) {
-        if (std::strcmp(order[i], name) == 0)
-            return i;
-    }
-    return -1;
-}
-
-// The child of that name, made at its place in the order when missing.
-pugi::xml_node ChildInOrder(pugi::xml_node parent, const char *const *order, const char *name)
-{
-    if (auto existing = parent.child(name))
-        return existing;
-    const int rank = OrderOf(order, name);
-    for (auto child : parent.children()) {
-        const int other = child.type() == pugi::node_element ? OrderOf(order, child.name()) : -1;
-        if (other > rank)
-            return parent.insert_child_before(name, child);
-    }
-    return parent.append_child(name);
-}
-
 QString Utf8(const char *text)
 {
     return QString::fromUtf8(text);
@@ -606,7 +583,7 @@ bool TXlsxSheet::Load()
     auto root = FDocument.child("worksheet");
     if (!root)
         return FBook->Fail(QStringLiteral("sheet %1 is damaged").arg(FName));
-    auto sheetData = ChildInOrder(root, WorksheetOrder, "sheetData");
+    auto sheetData = OoxmlChildInOrder(root, WorksheetOrder, "sheetData");
 
     struct TShared
     {
@@ -840,11 +817,11 @@ void TXlsxSheet::Store()
         right = std::max(right, last);
     }
     const TCellRange used = top ? TCellRange { top, left, bottom, right } : TCellRange {};
-    SetAttribute(ChildInOrder(root, WorksheetOrder, "dimension"), "ref", Std(used.ToString()));
+    SetAttribute(OoxmlChildInOrder(root, WorksheetOrder, "dimension"), "ref", Std(used.ToString()));
 
     pugi::xml_node columns;
     if (!FColumns.empty()) {
-        columns = ChildInOrder(root, WorksheetOrder, "cols");
+        columns = OoxmlChildInOrder(root, WorksheetOrder, "cols");
         for (const TColumnSpan &span : FColumns) {
             auto column = columns.append_child("col");
             column.append_attribute("min") = span.Min;
@@ -853,11 +830,11 @@ void TXlsxSheet::Store()
                 column.append_attribute(name.c_str()) = value.c_str();
         }
     }
-    auto sheetData = ChildInOrder(root, WorksheetOrder, "sheetData");
+    auto sheetData = OoxmlChildInOrder(root, WorksheetOrder, "sheetData");
     sheetData.append_child(pugi::node_pcdata).set_value(SheetDataPlaceholder);
     pugi::xml_node merges;
     if (!FMerges.empty()) {
-        merges = ChildInOrder(root, WorksheetOrder, "mergeCells");
+        merges = OoxmlChildInOrder(root, WorksheetOrder, "mergeCells");
         merges.append_attribute("count") = unsigned(FMerges.size());
         for (const TCellRange &range : FMerges)
             merges.append_child("mergeCell").append_attribute("ref") = Std(range.ToString()).c_str();
@@ -1298,7 +1275,7 @@ TXlsxSheetFormat TXlsxSheet::SheetFormat() const
 
 void TXlsxSheet::SetDefaultColumnWidth(double width)
 {
-    auto node = ChildInOrder(FDocument.child("worksheet"), WorksheetOrder, "sheetFormatPr");
+    auto node = OoxmlChildInOrder(FDocument.child("worksheet"), WorksheetOrder, "sheetFormatPr");
     SetAttribute(node, "defaultColWidth", FormatNumber(width));
     if (!node.attribute("defaultRowHeight"))
         node.append_attribute("defaultRowHeight") = "15";
@@ -1307,7 +1284,7 @@ void TXlsxSheet::SetDefaultColumnWidth(double width)
 
 void TXlsxSheet::SetDefaultRowHeight(double height)
 {
-    auto node = ChildInOrder(FDocument.child("worksheet"), WorksheetOrder, "sheetFormatPr");
+    auto node = OoxmlChildInOrder(FDocument.child("worksheet"), WorksheetOrder, "sheetFormatPr");
     SetAttribute(node, "defaultRowHeight", FormatNumber(height));
     SetAttribute(node, "customHeight", "1");
     Changed();
@@ -1320,7 +1297,7 @@ bool TXlsxSheet::ShowGridLines() const
 
 void TXlsxSheet::SetShowGridLines(bool show)
 {
-    auto views = ChildInOrder(FDocument.child("worksheet"), WorksheetOrder, "sheetViews");
+    auto views = OoxmlChildInOrder(FDocument.child("worksheet"), WorksheetOrder, "sheetViews");
     auto view = views.child("sheetView");
     if (!view) {
         view = views.append_child("sheetView");
@@ -1356,20 +1333,20 @@ TXlsxPageSetup TXlsxSheet::PageSetup() const
 void TXlsxSheet::SetPageSetup(const TXlsxPageSetup &setup)
 {
     auto root = FDocument.child("worksheet");
-    auto margins = ChildInOrder(root, WorksheetOrder, "pageMargins");
+    auto margins = OoxmlChildInOrder(root, WorksheetOrder, "pageMargins");
     SetAttribute(margins, "left", FormatNumber(setup.LeftMargin));
     SetAttribute(margins, "right", FormatNumber(setup.RightMargin));
     SetAttribute(margins, "top", FormatNumber(setup.TopMargin));
     SetAttribute(margins, "bottom", FormatNumber(setup.BottomMargin));
     SetAttribute(margins, "header", FormatNumber(setup.HeaderMargin));
     SetAttribute(margins, "footer", FormatNumber(setup.FooterMargin));
-    auto page = ChildInOrder(root, WorksheetOrder, "pageSetup");
+    auto page = OoxmlChildInOrder(root, WorksheetOrder, "pageSetup");
     SetAttribute(page, "paperSize", std::to_string(setup.PaperSize));
     SetAttribute(page, "scale", std::to_string(setup.Scale));
     SetAttribute(page, "fitToWidth", std::to_string(setup.FitToWidth));
     SetAttribute(page, "fitToHeight", std::to_string(setup.FitToHeight));
     SetAttribute(page, "orientation", setup.Landscape ? "landscape" : "portrait");
-    auto properties = ChildInOrder(root, WorksheetOrder, "sheetPr");
+    auto properties = OoxmlChildInOrder(root, WorksheetOrder, "sheetPr");
     auto fit = properties.child("pageSetUpPr");
     if (!fit)
         fit = properties.append_child("pageSetUpPr"); // the last child a sheetPr may have
@@ -1393,7 +1370,7 @@ void SetBreaks(pugi::xml_node root, const char *name, const QList<int> &ids, int
         root.remove_child(old);
     if (ids.isEmpty())
         return;
-    auto breaks = ChildInOrder(root, WorksheetOrder, name);
+    auto breaks = OoxmlChildInOrder(root, WorksheetOrder, name);
     breaks.append_attribute("count") = int(ids.size());
     breaks.append_attribute("manualBreakCount") = int(ids.size());
     for (const int id : ids) {
@@ -1441,9 +1418,9 @@ void TXlsxSheet::SetHeaderFooterSection(int place, const QString &text)
 {
     if (place < 0 || place > 5)
         return;
-    auto headerFooter = ChildInOrder(FDocument.child("worksheet"), WorksheetOrder, "headerFooter");
+    auto headerFooter = OoxmlChildInOrder(FDocument.child("worksheet"), WorksheetOrder, "headerFooter");
     const char *name = place < 3 ? "oddHeader" : "oddFooter";
-    auto node = ChildInOrder(headerFooter, HeaderFooterOrder, name);
+    auto node = OoxmlChildInOrder(headerFooter, HeaderFooterOrder, name);
     const QString old = Utf8(node.text().get());
     QString sections[3] = { HeaderSection(old, 0), HeaderSection(old, 1), HeaderSection(old, 2) };
     sections[place % 3] = text;
@@ -1693,7 +1670,7 @@ bool TXlsxWorkbook::Save(const QString &path)
         }
     }
     if (FRecalculate) {
-        SetAttribute(ChildInOrder(workbook, WorkbookOrder, "calcPr"), "fullCalcOnLoad", "1");
+        SetAttribute(OoxmlChildInOrder(workbook, WorkbookOrder, "calcPr"), "fullCalcOnLoad", "1");
         FWorkbookChanged = true;
     }
     if (FStringsChanged) {
@@ -1781,7 +1758,7 @@ void TXlsxWorkbook::SetDefinedName(const QString &name, int sheet, const TCellRa
     const QString text = u'\'' + sheetName + QStringLiteral("'!") + range.ToString(true);
     pugi::xml_node node = FNames.value(name.toUpper());
     if (!node) {
-        auto names = ChildInOrder(FWorkbook.child("workbook"), WorkbookOrder, "definedNames");
+        auto names = OoxmlChildInOrder(FWorkbook.child("workbook"), WorkbookOrder, "definedNames");
         node = names.append_child("definedName");
         node.append_attribute("name") = name.toUtf8().constData();
         FNames.insert(name.toUpper(), node);

@@ -160,4 +160,126 @@ inline bool WriteXlsx(const QString &path, const TXlsx &book)
     return WritePackage(path, parts);
 }
 
+// --- word-processor documents ---
+
+inline const QString WordNamespaces = QStringLiteral(
+    "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+    "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
+    "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+    "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\" "
+    "xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\" "
+    "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" "
+    "xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+    "xmlns:w10=\"urn:schemas-microsoft-com:office:word\" "
+    "xmlns:w14=\"http://schemas.microsoft.com/office/word/2010/wordml\" "
+    "xmlns:wp14=\"http://schemas.microsoft.com/office/word/2010/wordprocessingDrawing\" mc:Ignorable=\"w14 wp14\"");
+
+// A run holding a floating text box the way current producers write it: the modern
+// drawing and, as its fallback, the older one, each with the same content.
+inline QString TextBoxRun(const QString &name, int id, double left, double top, double width, double height,
+                          const QString &content)
+{
+    const auto emu = [](double points) { return QString::number(qint64(points * 12700)); };
+    const auto pt = [](double points) { return QString::number(points) + "pt"; };
+    return "<w:r><w:rPr><w:noProof/></w:rPr><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:drawing>"
+           "<wp:anchor distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\" simplePos=\"0\" relativeHeight=\"251659264\" "
+           "behindDoc=\"0\" locked=\"0\" layoutInCell=\"1\" allowOverlap=\"1\" wp14:anchorId=\"0A1B2C3D\">"
+           "<wp:simplePos x=\"0\" y=\"0\"/><wp:positionH relativeFrom=\"margin\"><wp:posOffset>" +
+        emu(left) + "</wp:posOffset></wp:positionH><wp:positionV relativeFrom=\"margin\"><wp:posOffset>" + emu(top) +
+        "</wp:posOffset></wp:positionV><wp:extent cx=\"" + emu(width) + "\" cy=\"" + emu(height) +
+        "\"/><wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/><wp:wrapNone/><wp:docPr id=\"" + QString::number(id) +
+        "\" name=\"" + name +
+        "\"/><wp:cNvGraphicFramePr/><a:graphic><a:graphicData "
+        "uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\"><wps:wsp><wps:cNvSpPr "
+        "txBox=\"1\"/><wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"" +
+        emu(width) + "\" cy=\"" + emu(height) +
+        "\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom><a:ln w=\"6350\"><a:solidFill><a:srgbClr "
+        "val=\"000000\"/></a:solidFill></a:ln></wps:spPr><wps:txbx><w:txbxContent>" +
+        content +
+        "</w:txbxContent></wps:txbx><wps:bodyPr rot=\"0\" vert=\"horz\" wrap=\"square\" lIns=\"0\" tIns=\"0\" "
+        "rIns=\"0\" bIns=\"0\" anchor=\"t\"><a:noAutofit/></wps:bodyPr></wps:wsp></a:graphicData></a:graphic>"
+        "</wp:anchor></w:drawing></mc:Choice><mc:Fallback><w:pict><v:shapetype id=\"_x0000_t202\" "
+        "coordsize=\"21600,21600\" o:spt=\"202\" path=\"m,l,21600r21600,l21600,xe\"><v:stroke joinstyle=\"miter\"/>"
+        "<v:path gradientshapeok=\"t\" o:connecttype=\"rect\"/></v:shapetype><v:shape id=\"_x0000_s" +
+        QString::number(1025 + id) + "\" o:spid=\"_x0000_s" + QString::number(1025 + id) +
+        "\" type=\"#_x0000_t202\" style=\"position:absolute;margin-left:" + pt(left) + ";margin-top:" + pt(top) +
+        ";width:" + pt(width) + ";height:" + pt(height) +
+        ";z-index:251659264;mso-position-horizontal-relative:margin;mso-position-vertical-relative:margin\" "
+        "strokeweight=\".5pt\"><v:textbox inset=\"0,0,0,0\"><w:txbxContent>" +
+        content + "</w:txbxContent></v:textbox></v:shape></w:pict></mc:Fallback></mc:AlternateContent></w:r>";
+}
+
+// A picture in the text, inline or floating, showing the picture of the relationship.
+inline QString PictureRun(const QString &relationship, int id, bool inlineInText, double left = 0, double top = 0)
+{
+    const QString extent = "<wp:extent cx=\"254000\" cy=\"254000\"/>";
+    const QString properties =
+        "<wp:docPr id=\"" + QString::number(id) + "\" name=\"Picture " + QString::number(id) + "\"/>";
+    const QString graphic =
+        "<a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+        "<pic:pic><pic:nvPicPr><pic:cNvPr id=\"0\" name=\"p.png\"/><pic:cNvPicPr/></pic:nvPicPr>"
+        "<pic:blipFill><a:blip r:embed=\"" +
+        relationship +
+        "\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill><pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/>"
+        "<a:ext cx=\"254000\" cy=\"254000\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr>"
+        "</pic:pic></a:graphicData></a:graphic>";
+    if (inlineInText)
+        return "<w:r><w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\">" + extent + properties +
+            graphic + "</wp:inline></w:drawing></w:r>";
+    return "<w:r><w:drawing><wp:anchor distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\" simplePos=\"0\" "
+           "relativeHeight=\"2\" behindDoc=\"0\" locked=\"0\" layoutInCell=\"1\" allowOverlap=\"1\">"
+           "<wp:simplePos x=\"0\" y=\"0\"/><wp:positionH relativeFrom=\"page\"><wp:posOffset>" +
+        QString::number(qint64(left * 12700)) + "</wp:posOffset></wp:positionH><wp:positionV relativeFrom=\"page\">" +
+        "<wp:posOffset>" + QString::number(qint64(top * 12700)) + "</wp:posOffset></wp:positionV>" + extent +
+        "<wp:wrapNone/>" + properties + graphic + "</wp:anchor></w:drawing></w:r>";
+}
+
+struct TDocx
+{
+    QString Body; // the body's content before its section properties
+    // A4 with margins of 1 inch (1440 twips); references to a header and footer come first.
+    QString Section = "<w:pgSz w:w=\"11906\" w:h=\"16838\"/><w:pgMar w:top=\"1440\" w:right=\"1440\" "
+                      "w:bottom=\"1440\" w:left=\"1440\" w:header=\"708\" w:footer=\"708\" w:gutter=\"0\"/>";
+    QString Header; // the content of a primary header, none when empty
+    QByteArray Picture; // word/media/image1.png under rId10, when given
+    QList<TPart> ExtraParts;
+};
+
+inline bool WriteDocx(const QString &path, const TDocx &document)
+{
+    const QString word = QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.");
+    QList<QPair<QString, QString>> links { { "styles", "styles.xml" } };
+    QString section = document.Section;
+    QList<TPart> parts;
+    if (!document.Header.isEmpty()) {
+        links.append(qMakePair(QString("header"), QString("header1.xml")));
+        section.prepend("<w:headerReference w:type=\"default\" r:id=\"rId2\"/>");
+        parts.append({ "word/header1.xml", word + "header+xml",
+                       (Declaration + "<w:hdr " + WordNamespaces + ">" + document.Header + "</w:hdr>").toUtf8() });
+    }
+    QByteArray relationships = Relationships(links);
+    if (!document.Picture.isEmpty()) {
+        relationships.replace("</Relationships>",
+                              ("<Relationship Id=\"rId10\" Type=\"" + RelationshipBase +
+                               "image\" Target=\"media/image1.png\"/></Relationships>")
+                                  .toUtf8());
+        parts.append({ "word/media/image1.png", {}, document.Picture });
+    }
+    const QString body = Declaration + "<w:document " + WordNamespaces + "><w:body>" + document.Body + "<w:sectPr>" +
+        section + "</w:sectPr></w:body></w:document>";
+    parts.append({ "_rels/.rels", {}, Relationships({ { "officeDocument", "word/document.xml" } }) });
+    parts.append({ "word/document.xml", word + "document.main+xml", body.toUtf8() });
+    parts.append({ "word/_rels/document.xml.rels", {}, relationships });
+    parts.append({ "word/styles.xml", word + "styles+xml",
+                   (Declaration + "<w:styles " + WordNamespaces +
+                    "><w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"Liberation Serif\" "
+                    "w:hAnsi=\"Liberation Serif\"/><w:sz w:val=\"20\"/></w:rPr></w:rPrDefault></w:docDefaults>"
+                    "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/>"
+                    "</w:style></w:styles>")
+                       .toUtf8() });
+    parts.append(document.ExtraParts);
+    return WritePackage(path, parts);
+}
+
 } // namespace OoxmlFixture
