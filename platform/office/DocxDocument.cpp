@@ -671,6 +671,48 @@ void TDocxDocument::ReplaceInShape(int index, TRunTextReplacer &replacer)
     });
 }
 
+void TDocxDocument::PrependToShape(int index, const QString &text)
+{
+    if (index < 0 || index >= ShapeCount() || text.isEmpty())
+        return;
+    const auto isContent = [](const pugi::xml_node &node) { return Named(node, "w:txbxContent"); };
+    std::vector<pugi::xml_node> boxes;
+    const auto &shape = FShapes[size_t(index)];
+    for (const auto &root : { shape.Anchor, shape.Vml }) {
+        if (const auto box = root.find_node(isContent))
+            boxes.push_back(box);
+    }
+    for (const auto &box : boxes) {
+        pugi::xml_node paragraph;
+        ForEachParagraph(box, false, [&](const pugi::xml_node &found) {
+            if (!paragraph)
+                paragraph = found;
+        });
+        if (!paragraph)
+            continue;
+        pugi::xml_node first;
+        std::function<void(const pugi::xml_node &)> visit = [&](const pugi::xml_node &node) {
+            for (auto child : node.children()) {
+                if (first || child.type() != pugi::node_element)
+                    continue;
+                if (Named(child, "w:t"))
+                    first = child;
+                else if (!IsForeignText(child) && !IsTextBreak(child))
+                    visit(child);
+            }
+        };
+        visit(paragraph);
+        if (!first) {
+            // An empty paragraph: a run of its own after the paragraph's properties.
+            auto properties = paragraph.child("w:pPr");
+            auto run = properties ? paragraph.insert_child_after("w:r", properties) : paragraph.prepend_child("w:r");
+            first = run.append_child("w:t");
+        }
+        SetText(first, text + Utf8(first.text().get()));
+    }
+    FChanged = true;
+}
+
 QList<int> TDocxDocument::ReplaceInBody(const QList<TTextReplacement> &replacements)
 {
     TRunTextReplacer replacer(replacements);

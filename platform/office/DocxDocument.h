@@ -11,7 +11,9 @@
 //   text:    ReplaceInShape(i, replacements), ReplaceInBody(replacements): markers
 //            found without regard to letter case, also when split over runs; each value
 //            goes into the first run touched and keeps its format; one pass, so a
-//            value is never searched again. The body is the main text less text boxes.
+//            value is never searched again. The body is the main text less text boxes;
+//            a text box's count takes in both of its branches. PrependToShape(i, text)
+//            puts text at the very start of a text box, in the format found there.
 //   page:    PageSetup() / SetPageSetup() of the first section, in points
 //   header:  HeaderText(), FooterText(), ClearHeader(), SetFooterText(text, alignment):
 //            the first section's primary header and footer (a missing footer is made)
@@ -89,6 +91,8 @@ public:
     // Returns how many times each replacement was made.
     QList<int> ReplaceInShape(int index, const QList<TTextReplacement> &replacements);
     void ReplaceInShape(int index, TRunTextReplacer &replacer);
+    // The text goes before the first character of the text box, in its run.
+    void PrependToShape(int index, const QString &text);
     QList<int> ReplaceInBody(const QList<TTextReplacement> &replacements);
     void ReplaceInBody(TRunTextReplacer &replacer);
     QString BodyText() const;

@@ -150,6 +150,15 @@ TEST(DocxDocument, ReplacesASplitMarkerInBothBranchesOfOneTextBoxKeepingTheFirst
                      "Ornavik EAN13");
     }
     EXPECT_EQ(filled, 2); // the modern drawing and its fallback
+
+    // A label without the firm marker gets the firm at its start, in the first run's font.
+    reopened->PrependToShape(0, "Фирма ");
+    EXPECT_TRUE(reopened->ShapeText(0).startsWith("Фирма 12,50\n"));
+    const QString prepended = TestHomePath("prepended.docx");
+    ASSERT_TRUE(reopened->Save(prepended));
+    const pugi::xml_document again = ReadXml(prepended, "word/document.xml");
+    EXPECT_EQ(again.select_nodes("//w:txbxContent/w:tbl/w:tr/w:tc/w:p/w:r[w:rPr/w:rFonts]/w:t[.='Фирма 12,50']").size(),
+              2u);
 }
 
 TEST(DocxDocument, ClonedTextBoxesGetFreshIdsAndTheirOwnPlaces)
