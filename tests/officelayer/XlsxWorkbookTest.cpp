@@ -65,15 +65,6 @@ std::unique_ptr<TOpened> SaveAndReopen(TOpened &opened, const QString &path)
     return Open(path);
 }
 
-pugi::xml_document ReadXml(const QString &path, const QString &part)
-{
-    TOoxmlPackage package;
-    EXPECT_TRUE(package.Open(path));
-    pugi::xml_document document;
-    EXPECT_TRUE(package.ReadXml(part, document)) << part.toStdString();
-    return document;
-}
-
 } // namespace
 
 TEST(XlsxWorkbook, ReadsEveryKindOfCellTheNamesAndTheFonts)
@@ -140,7 +131,7 @@ TEST(XlsxWorkbook, ReplacesMarkersOverRunsAndLeavesCellsSharingTheOldStringAlone
 
     // The price went into the first run touched, in its barcode font; the rest of the
     // runs keep what lay outside the marker.
-    const pugi::xml_document strings = ReadXml(output, "xl/sharedStrings.xml");
+    const pugi::xml_document strings = OoxmlFixture::ReadXml(output, "xl/sharedStrings.xml");
     pugi::xml_node price;
     for (auto item : strings.child("sst").children("si")) {
         if (QString::fromUtf8(item.child("r").child("t").text().get()) == "007")
@@ -188,7 +179,7 @@ TEST(XlsxWorkbook, CopiedBlockBringsStylesMergesPictureAndShiftedFormulas)
     for (const TXlsxAnchor &anchor : sheet.Anchors())
         anchors.insert({ anchor.Row, anchor.Column });
     EXPECT_EQ(anchors, (std::set<std::pair<int, int>> { { 3, 3 }, { 3, 9 }, { 8, 3 }, { 13, 3 } }));
-    const pugi::xml_document drawing = ReadXml(output, "xl/drawings/drawing1.xml");
+    const pugi::xml_document drawing = OoxmlFixture::ReadXml(output, "xl/drawings/drawing1.xml");
     std::set<std::string> ids;
     for (const auto &found : drawing.select_nodes("//xdr:cNvPr"))
         ids.insert(found.node().attribute("id").value());
@@ -223,7 +214,7 @@ TEST(XlsxWorkbook, ClearingALabelResetsItsFormatsButKeepsTheFont)
     EXPECT_NE(cleared, 2);
     EXPECT_EQ(sheet.CellStyle(3, 4), cleared); // one new format serves every cell of a format
     EXPECT_EQ(reopened->Book.StyleFont(cleared).Name, "Ornavik EAN13");
-    const pugi::xml_document styles = ReadXml(output, "xl/styles.xml");
+    const pugi::xml_document styles = OoxmlFixture::ReadXml(output, "xl/styles.xml");
     const auto formats = styles.child("styleSheet").child("cellXfs");
     pugi::xml_node format = formats.first_child();
     for (int i = 0; i < cleared; ++i)
