@@ -187,4 +187,5 @@ int AskEditExistingTemplate(QWidget *owner) { return Attention(owner, TxtTemplat
 int ShowFieldValuesNotConvertible(QWidget *owner) { return Attention(owner, TxtFieldValuesNotConvertible(), MbOk | MbIconError); }
 int ShowSaveChangesFailed(QWidget *owner) { return Attention(owner, TxtSaveChangesFailed(), MbOk | MbIconError); }
 int ShowUnsavedChangesLost(QWidget *owner) { return Attention(owner, TxtUnsavedChangesLost(), MbOk | MbIconError); }
+int ShowTooManyPriceTags(QWidget *owner) { return Attention(owner, TxtTooManyPriceTagsForOnePrint(), MbOk | MbIconWarning); }
 // clang-format on

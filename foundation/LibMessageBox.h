@@ -113,3 +113,5 @@ int ShowFieldValuesNotConvertible(QWidget *owner);
 int ShowSaveChangesFailed(QWidget *owner);
 // Unsaved changes that the database itself undid after a write error.
 int ShowUnsavedChangesLost(QWidget *owner);
+// A print whose rows ask for more tags than one print makes (MaxTagsPerPrint).
+int ShowTooManyPriceTags(QWidget *owner);

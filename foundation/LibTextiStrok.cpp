@@ -692,7 +692,8 @@
     X(TxtFileNotProgramDatabase, "Файл не является базой данных программы:") \
     X(TxtSaveChangesFailed, "Не удалось сохранить изменения!") \
     X(TxtUnsavedChangesLost, "Несохраненные изменения отменены из-за ошибки базы данных!") \
-    X(TxtCopyError, "Ошибка копирования!")
+    X(TxtCopyError, "Ошибка копирования!") \
+    X(TxtTooManyPriceTagsForOnePrint, "Слишком много ценников для одной печати!")
 // clang-format on
 
 namespace {

@@ -700,3 +700,4 @@ QString TxtFileNotProgramDatabase();
 QString TxtSaveChangesFailed();
 QString TxtUnsavedChangesLost();
 QString TxtCopyError();
+QString TxtTooManyPriceTagsForOnePrint();
