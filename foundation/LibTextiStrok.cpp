@@ -676,6 +676,8 @@
     X(TxtLoadGoodsFromTextFile, "Загрузка данных о товаре из текстового файла") \
     X(TxtLineSeparator, "Разделитель строк") \
     X(TxtTabCharacter, "Символ табуляции") \
+    X(TxtSourceNotOpened, "Не удалось открыть источник данных, загрузка не выполнена!") \
+    X(TxtFileWriteError, "Ошибка записи файла") \
     X(TxtRunAsAdministrator, "Запустите программу от имени администратора") \
     X(TxtDirectoryCreateError, "Ошибка создания каталога") \
     X(TxtProgramFilesCopyError, "Ошибка копирования программных файлов") \
@@ -686,6 +688,8 @@
     X(TxtCopying, "Копирую") \
     X(TxtOverwriteDatabasePrompt, "Перезаписать базу данных (рекомендуется не перезаписывать)?") \
     X(TxtOverwriteFile, "Перезаписать файл") \
+    X(TxtSetupEditionCaption, "Ornavik - kivo [пользователь/ПК]") \
+    X(TxtOverwriteDatabaseAndTemplates, "Перезаписать базу данных и шаблоны ценников") \
     X(TxtFieldNameForbiddenChars, "Наименование поля не может содержать символы <, >, ; и переводы строк!") \
     X(TxtFieldValuesNotConvertible, "Значения поля не могут быть преобразованы в тип поля назначения!") \
     X(TxtDataFolderCreateFailed, "Не удалось создать папку данных программы:") \
@@ -693,6 +697,9 @@
     X(TxtSaveChangesFailed, "Не удалось сохранить изменения!") \
     X(TxtUnsavedChangesLost, "Несохраненные изменения отменены из-за ошибки базы данных!") \
     X(TxtCopyError, "Ошибка копирования!") \
+    X(TxtTemplateNameForbiddenChars, "Имя шаблона не может содержать символ / и переводы строк!") \
+    X(TxtExample, "Пример:") \
+    X(TxtRecalcIncomplete, "Не удалось пересчитать все строки таблицы!") \
     X(TxtTooManyPriceTagsForOnePrint, "Слишком много ценников для одной печати!")
 // clang-format on
 

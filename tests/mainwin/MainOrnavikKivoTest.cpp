@@ -325,13 +325,15 @@ TEST_F(MainOrnavikKivoTest, ActionsCarryTheirNamesCaptionsAndShortcutsAndWaitDis
         EXPECT_EQ(action->text(), each.Caption) << each.Name;
         EXPECT_EQ(action->toolTip(), each.Caption) << each.Name;
         EXPECT_EQ(action->shortcut(), each.Shortcut) << each.Name;
-        EXPECT_FALSE(action->isEnabled()) << each.Name;
-        EXPECT_TRUE(window.PendingActionNames().contains(each.Name)) << each.Name;
     }
-    // The 52 table-editing actions and the 18 of printing, find and filter, formulas and
-    // formats, price list and import.
-    EXPECT_EQ(window.PendingActionNames().size(), 70);
-    EXPECT_FALSE(window.PendingActionNames().contains("ActionSave"));
+    for (const QString &name : window.PendingActionNames())
+        EXPECT_FALSE(window.Action(name)->isEnabled()) << name.toStdString();
+    // The 52 table-editing actions and the 11 of find and filter, formulas and formats,
+    // price list and import.
+    EXPECT_EQ(window.PendingActionNames().size(), 63);
+    for (const char *bound : { "ActionSave", "ActionPrintCennici", "ActionPapkaCennic" })
+        EXPECT_FALSE(window.PendingActionNames().contains(bound)) << bound;
+    EXPECT_TRUE(window.PendingActionNames().contains("ActionDeleteRow"));
 
     // Buttons show their own captions and hints over the actions.
     EXPECT_EQ(window.OvSBPrint->text(), TxtPrint());
