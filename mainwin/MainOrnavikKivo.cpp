@@ -24,6 +24,8 @@
 #include "mainwin/ControlBar.h"
 #include "mainwin/HostMassProc.h"
 #include "mainwin/OvEdtPrnCenn.h"
+#include "mainwin/OvFindFiltr.h"
+#include "mainwin/OvFormatiFormuli.h"
 #include "mainwin/OvImport.h"
 #include "mainwin/OvLoadSaveTunes.h"
 #include "mainwin/ProgramStart.h"
@@ -275,11 +277,11 @@ void TMainOrnavikKivo_::CreateActions()
     AddAction(QStringLiteral("ActionLoadFromSite"), &TxtLoadTagsFromHomePage, {}, false);
     AddAction(QStringLiteral("ActionPrintVBCennici"), &TxtPrintPriceTags, {}, false);
     // Find and filter.
-    AddAction(QStringLiteral("ActionFilter"), &TxtFilter, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A));
-    AddAction(QStringLiteral("ActionFind"), &TxtSearch, QKeySequence(Qt::CTRL | Qt::Key_F));
+    AddAction(QStringLiteral("ActionFilter"), &TxtFilter, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A), false);
+    AddAction(QStringLiteral("ActionFind"), &TxtSearch, QKeySequence(Qt::CTRL | Qt::Key_F), false);
     // Formulas and formats.
-    AddAction(QStringLiteral("ActionFormuli"), &TxtFormulasInPriceTags);
-    AddAction(QStringLiteral("ActionFormati"), &TxtFormatsInPriceTags);
+    AddAction(QStringLiteral("ActionFormuli"), &TxtFormulasInPriceTags, {}, false);
+    AddAction(QStringLiteral("ActionFormati"), &TxtFormatsInPriceTags, {}, false);
     // Price list and export.
     AddAction(QStringLiteral("ActionExportDannux"), &TxtPriceList);
     AddAction(QStringLiteral("ActionExportExcel"), &TxtExportToExcel);
@@ -557,6 +559,15 @@ void TMainOrnavikKivo_::CreateWorkArea()
     EditPrintCennici1->SetAActionManager(ActionManager1);
     EditPrintCennici1->SetNamesCennici(ComboBoxEx1);
     LoadSaveTunes1->SetEditPrintCennici(EditPrintCennici1);
+    OvFindFiltr1 = new TOvFindFiltr(this);
+    OvFindFiltr1->SetOrnavikTab(OrnavikTab);
+    OvFindFiltr1->SetOvPapkiA(OvPapkiA);
+    OvFindFiltr1->SetOvDBGrid(OvDBGrid);
+    OvFindFiltr1->SetAActionManager(ActionManager1);
+    OvFormatiFormuli1 = new TOvFormatiFormuli(this);
+    OvFormatiFormuli1->SetOvDBGrid(OvDBGrid);
+    OvFormatiFormuli1->SetAActionManager(ActionManager1);
+    OvImport1->SetOvFormatiFormuli(OvFormatiFormuli1);
     OvPodskazki = new TOvPodskazki;
     OvPodskazki->setObjectName(QStringLiteral("OvPodskazki"));
 
@@ -984,7 +995,7 @@ bool TMainOrnavikKivo_::ConnectDatabase()
     try {
         OvDBGrid->SetTableName(QStringLiteral("tab1"));
         OvDBGrid->HookDataSet();
-        OvDBGrid->SetMyFormuli(GetFormulasText());
+        OvDBGrid->SetMyFormuli(OvFormatiFormuli1->GetFormulas());
         if (OvPADOConnection->Open(file, DatabasePassword()))
             OrnavikTab->SetReady(true);
         else if (OvPADOConnection->LastOpenNotADatabase())

@@ -23,6 +23,8 @@ class TCaptionPanel;
 class TControlBand;
 class TControlBar;
 class TEditPrintCennici;
+class TOvFindFiltr;
+class TOvFormatiFormuli;
 class TLoadSaveTunes;
 class TOpenedFiles;
 class TOrnavikTab;
@@ -105,6 +107,8 @@ public:
     TOvTuneDBGrid *OvTuneDBGrid;
     TOvImport *OvImport1;
     TEditPrintCennici *EditPrintCennici1;
+    TOvFindFiltr *OvFindFiltr1;
+    TOvFormatiFormuli *OvFormatiFormuli1;
     // The import file dialog's filter, in Qt's form; the dialog itself is made per command.
     QString OpenDialogImportFilter;
     TLoadSaveTunes *LoadSaveTunes1;
