@@ -89,8 +89,3 @@ bool SetDefaultTextFileName(const QString &value)
 }
 
 } // namespace LibBoxINIFile
-
-QString ReadFirmName()
-{
-    return ReadText(kForPrintSection, QStringLiteral("FirmName"));
-}

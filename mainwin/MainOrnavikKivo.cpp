@@ -26,7 +26,9 @@
 #include "mainwin/OvEdtPrnCenn.h"
 #include "mainwin/OvFindFiltr.h"
 #include "mainwin/OvFormatiFormuli.h"
+#include "mainwin/CrTuneDB.h"
 #include "mainwin/OvImport.h"
+#include "mainwin/OvLincsMainWindow.h"
 #include "mainwin/OvLoadSaveTunes.h"
 #include "mainwin/ProgramStart.h"
 #include "platform/PathTools.h"
@@ -568,6 +570,10 @@ void TMainOrnavikKivo_::CreateWorkArea()
     OvFormatiFormuli1->SetOvDBGrid(OvDBGrid);
     OvFormatiFormuli1->SetAActionManager(ActionManager1);
     OvImport1->SetOvFormatiFormuli(OvFormatiFormuli1);
+    LincsMainWindow1 = new TLincsMainWindow(this);
+    LincsMainWindow1->SetEditPrintCennici(EditPrintCennici1);
+    LincsMainWindow1->SetControlBarN1(ControlBar1);
+    LincsMainWindow1->SetOvPapkiA(OvPapkiA);
     OvPodskazki = new TOvPodskazki;
     OvPodskazki->setObjectName(QStringLiteral("OvPodskazki"));
 
@@ -728,7 +734,7 @@ void TMainOrnavikKivo_::CreateMenus()
     QMenu *service = top(&TxtService);
     NTuneProg = item(service, &TxtProgramSettings);
     NTuneProg->setObjectName(QStringLiteral("NTuneProg"));
-    NTuneProg->setEnabled(false);
+    connect(NTuneProg, &QAction::triggered, this, &TMainOrnavikKivo_::ShowProgramSettings);
     NSaveLoadTunes = item(service, &TxtExportImportSettings);
     NSaveLoadTunes->setObjectName(QStringLiteral("NSaveLoadTunes"));
     connect(NSaveLoadTunes, &QAction::triggered, this, [this] {
@@ -1010,11 +1016,7 @@ bool TMainOrnavikKivo_::ConnectDatabase()
     // The dated copy at closing is made of the file that is open.
     OvTuneConnection->SetFileBaza(file);
 
-    const bool tableLocked = HasTablePassword();
-    OvDBGrid->SetReadOnly(tableLocked);
-    OvDBGrid->setToolTip(TxtChooseRowByDoubleClick() + u' ' + StatusPanel1->text());
-    OvPapkiA->SetDeleteDialog(!ReadSettingBool(LibConstants().TableDialogsKey()));
-    OvPapkiA->SetReadOnly(tableLocked);
+    ApplyTableProtection();
     try {
         OvPapkiA->Reload();
     } catch (...) {
@@ -1029,6 +1031,29 @@ bool TMainOrnavikKivo_::ConnectDatabase()
     OvTuneDBGrid->LoadLayout(JoinPath(SettingsFolder(), QString::fromLatin1(kGridLayoutName)));
     OvTuneDBGrid->AdjustRowHeight();
     return true;
+}
+
+void TMainOrnavikKivo_::ApplyTableProtection()
+{
+    const bool tableLocked = HasTablePassword();
+    OvDBGrid->SetReadOnly(tableLocked);
+    OvDBGrid->setToolTip(TxtChooseRowByDoubleClick() + u' ' + StatusPanel1->text());
+    OvPapkiA->SetDeleteDialog(!ReadSettingBool(LibConstants().TableDialogsKey()));
+    OvPapkiA->SetReadOnly(tableLocked);
+}
+
+void TMainOrnavikKivo_::ShowProgramSettings()
+{
+    bool changed = false;
+    ShowSettingsDialog(LincsMainWindow1, changed, this);
+    if (changed) {
+        SaveGridLayout();
+        ConnectDatabase();
+    } else if (OvPADOConnection->IsOpen()) {
+        ApplyTableProtection();
+    }
+    // The passwords set or cleared in the dialog hold at once, as after a start.
+    OvPapkiA->UpdateReadOnly();
 }
 
 void TMainOrnavikKivo_::SaveGridLayout()
