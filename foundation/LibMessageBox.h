@@ -117,3 +117,8 @@ int ShowFieldValuesNotConvertible(QWidget *owner);
 int ShowSaveChangesFailed(QWidget *owner);
 // Unsaved changes that the database itself undid after a write error.
 int ShowUnsavedChangesLost(QWidget *owner);
+// The answer of a formula check.
+int ShowFormulaRight(QWidget *owner);
+int ShowFormulaWrong(QWidget *owner);
+// A recalculation of all rows that stopped at a row that could not be posted.
+int ShowRecalcIncomplete(QWidget *owner);

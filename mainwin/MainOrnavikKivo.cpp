@@ -486,7 +486,11 @@ void TMainOrnavikKivo_::CreateToolBar()
     SBEditCennic->setObjectName(QStringLiteral("SBEditCennic"));
     SBEditCennic->setAutoRaise(true);
     SBEditCennic->setMinimumSize(22, 22);
-    SBEditCennic->setDefaultAction(Face(Action(QStringLiteral("ActionEditCennic")), &TextEllipsis, &TxtEditPriceTag));
+    QAction *editFace = Face(Action(QStringLiteral("ActionEditCennic")), &TextEllipsis, &TxtEditPriceTag);
+    // A button shows its action's icon text, which drops a trailing "..." unless it is
+    // given one of its own.
+    editFace->setIconText(TextEllipsis());
+    SBEditCennic->setDefaultAction(editFace);
     PanelEditCennici->AddControl(SBEditCennic);
 
     for (TControlBand *band : { PanelMain, PanelFormuliFormati, PanelEditTabl, PanelBS, PanelHelp, PanelFindFiltr,
@@ -546,6 +550,9 @@ void TMainOrnavikKivo_::CreateWorkArea()
     OvTuneDBGrid = new TOvTuneDBGrid(this);
     OvTuneDBGrid->setObjectName(QStringLiteral("OvTuneDBGrid"));
     OvTuneDBGrid->SetDBGrid(OvDBGrid);
+    // Save and undo bring the columns in step with the table: titles from the catalogue
+    // again, columns whose field is gone removed.
+    OvTuneConnection->SetGridColumnsRefresh([this] { OvTuneDBGrid->RefreshColumns(true); });
 
     OvImport1 = new TOvImport(this);
     OvImport1->setObjectName(QStringLiteral("OvImport1"));
