@@ -328,10 +328,9 @@ TEST_F(MainOrnavikKivoTest, ActionsCarryTheirNamesCaptionsAndShortcutsAndWaitDis
     }
     for (const QString &name : window.PendingActionNames())
         EXPECT_FALSE(window.Action(name)->isEnabled()) << name.toStdString();
-    // The 52 table-editing actions and the 11 of find and filter, formulas and formats,
-    // price list and import.
-    EXPECT_EQ(window.PendingActionNames().size(), 63);
-    for (const char *bound : { "ActionSave", "ActionPrintCennici", "ActionPapkaCennic" })
+    // The 52 table-editing actions and the 7 of price list and import.
+    EXPECT_EQ(window.PendingActionNames().size(), 59);
+    for (const char *bound : { "ActionSave", "ActionPrintCennici", "ActionPapkaCennic", "ActionFind", "ActionFormati" })
         EXPECT_FALSE(window.PendingActionNames().contains(bound)) << bound;
     EXPECT_TRUE(window.PendingActionNames().contains("ActionDeleteRow"));
 
