@@ -24,6 +24,7 @@
 #include "mainwin/Constants.h"
 #include "mainwin/ControlBar.h"
 #include "mainwin/HostMassProc.h"
+#include "mainwin/OvEditTable.h"
 #include "mainwin/OvImport.h"
 #include "mainwin/OvLoadSaveTunes.h"
 #include "mainwin/ProgramStart.h"
@@ -290,60 +291,63 @@ void TMainOrnavikKivo_::CreateActions()
     AddAction(QStringLiteral("ActionOpenFileDB"), &TxtImportFromDatabaseTable);
     AddAction(QStringLiteral("ActionLoadExData"), &TxtRefreshFromExternalSources);
 
-    // Table editing.
-    AddAction(QStringLiteral("ActionMetkiUp"), &TxtSetMarks);
-    AddAction(QStringLiteral("ActionMetkiDown"), &TxtResetMarks);
-    AddAction(QStringLiteral("ActionMetkiInvert"), &TxtInvertMarks);
-    AddAction(QStringLiteral("ActionMetkiCount"), &TxtSetTagCountForCurrentRow, QKeySequence(Qt::CTRL | Qt::Key_M));
-    AddAction(QStringLiteral("ActionMetkiSelectedUp"), &TxtMarkSelected);
-    AddAction(QStringLiteral("ActionMetkiSelectedDown"), &TxtUnmarkSelected);
-    AddAction(QStringLiteral("ActionSelectUpedMetki"), &TxtSelectMarked);
-    AddAction(QStringLiteral("ActionSelectAllRow"), &TxtSelectAllRows);
-    AddAction(QStringLiteral("ActionSelectAllCheckRow"), &TxtSelectAllMarkedRows);
-    AddAction(QStringLiteral("ActionSelectAllNoCheckRow"), &TxtSelectAllUnmarkedRows);
-    AddAction(QStringLiteral("ActionCopyToClipboard"), &TxtCopyToClipboard, QKeySequence(Qt::CTRL | Qt::Key_C));
-    AddAction(QStringLiteral("ActionCopyAllTable"), &TxtCopyAllFoldersToClipboard);
-    AddAction(QStringLiteral("ActionCopyVisibleTable"), &TxtCopyVisiblePartToClipboard);
-    AddAction(QStringLiteral("ActionCopyNoFilterTable"), &TxtCopyTableToClipboard);
-    AddAction(QStringLiteral("ActionCopyPapkaTable"), &TxtCopyFolderToClipboard);
-    AddAction(QStringLiteral("ActionCopyColumn"), &TxtCopyColumn);
-    AddAction(QStringLiteral("ActionCopyColumnSelRows"), &TxtCopyColumnInSelectedRows);
-    AddAction(QStringLiteral("ActionPasteFromClipboard"), &TxtPasteFromClipboard, QKeySequence(Qt::CTRL | Qt::Key_V));
+    // Table editing: its component binds them.
+    AddAction(QStringLiteral("ActionMetkiUp"), &TxtSetMarks, {}, false);
+    AddAction(QStringLiteral("ActionMetkiDown"), &TxtResetMarks, {}, false);
+    AddAction(QStringLiteral("ActionMetkiInvert"), &TxtInvertMarks, {}, false);
+    AddAction(QStringLiteral("ActionMetkiCount"), &TxtSetTagCountForCurrentRow, QKeySequence(Qt::CTRL | Qt::Key_M),
+              false);
+    AddAction(QStringLiteral("ActionMetkiSelectedUp"), &TxtMarkSelected, {}, false);
+    AddAction(QStringLiteral("ActionMetkiSelectedDown"), &TxtUnmarkSelected, {}, false);
+    AddAction(QStringLiteral("ActionSelectUpedMetki"), &TxtSelectMarked, {}, false);
+    AddAction(QStringLiteral("ActionSelectAllRow"), &TxtSelectAllRows, {}, false);
+    AddAction(QStringLiteral("ActionSelectAllCheckRow"), &TxtSelectAllMarkedRows, {}, false);
+    AddAction(QStringLiteral("ActionSelectAllNoCheckRow"), &TxtSelectAllUnmarkedRows, {}, false);
+    AddAction(QStringLiteral("ActionCopyToClipboard"), &TxtCopyToClipboard, QKeySequence(Qt::CTRL | Qt::Key_C), false);
+    AddAction(QStringLiteral("ActionCopyAllTable"), &TxtCopyAllFoldersToClipboard, {}, false);
+    AddAction(QStringLiteral("ActionCopyVisibleTable"), &TxtCopyVisiblePartToClipboard, {}, false);
+    AddAction(QStringLiteral("ActionCopyNoFilterTable"), &TxtCopyTableToClipboard, {}, false);
+    AddAction(QStringLiteral("ActionCopyPapkaTable"), &TxtCopyFolderToClipboard, {}, false);
+    AddAction(QStringLiteral("ActionCopyColumn"), &TxtCopyColumn, {}, false);
+    AddAction(QStringLiteral("ActionCopyColumnSelRows"), &TxtCopyColumnInSelectedRows, {}, false);
+    AddAction(QStringLiteral("ActionPasteFromClipboard"), &TxtPasteFromClipboard, QKeySequence(Qt::CTRL | Qt::Key_V),
+              false);
     AddAction(QStringLiteral("ActionPasteTableFromClipboard"), &TxtPasteTableFromClipboard,
-              QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V));
-    AddAction(QStringLiteral("ActionCopyValueField"), &TxtCopyDataBetweenColumns);
-    AddAction(QStringLiteral("ActionMoveValueField"), &TxtMoveDataBetweenColumns);
-    AddAction(QStringLiteral("ActionEditField"), &TxtEditCellValue, QKeySequence(Qt::CTRL | Qt::Key_A));
-    AddAction(QStringLiteral("ActionSaveField"), &TxtSaveChanges, QKeySequence(Qt::CTRL | Qt::Key_S));
-    AddAction(QStringLiteral("ActionClearAllRows"), &TxtClearAllFolders);
-    AddAction(QStringLiteral("ActionClearVisibleRows"), &TxtClearVisibleRows);
-    AddAction(QStringLiteral("ActionClearRowsPapka"), &TxtClearFolder);
-    AddAction(QStringLiteral("ActionClearSelected"), &TxtClearSelectedCells);
-    AddAction(QStringLiteral("ActionCleareSelectFieldRows"), &TxtClearColumnInSelectedRows);
-    AddAction(QStringLiteral("ActionClearSelectColumn"), &TxtClearSelectedColumn);
-    AddAction(QStringLiteral("ActionDeleteSelectedRows"), &TxtDeleteSelectedRows);
-    AddAction(QStringLiteral("ActionDeleteMetkiRows"), &TxtDeleteMarkedRows);
-    AddAction(QStringLiteral("ActionDeleteAllRows"), &TxtDeleteAllRows);
-    AddAction(QStringLiteral("ActionDeletePapkaRows"), &TxtDeleteAllRowsInFolder, QKeySequence(Qt::CTRL | Qt::Key_D));
-    AddAction(QStringLiteral("ActionDeleteRow"), &TxtDeleteRow, QKeySequence(Qt::SHIFT | Qt::Key_Delete));
-    AddAction(QStringLiteral("ActionDeleteNullRows"), &TxtDeleteEmptyRows);
-    AddAction(QStringLiteral("ActionDeleteNullSelColumnRows"), &TxtDeleteRowsEmptyInColumn);
-    AddAction(QStringLiteral("ActionADDRow"), &TxtAddRow);
-    AddAction(QStringLiteral("ActionColumnVisbl"), &TxtHideShowColumns);
-    AddAction(QStringLiteral("ActionFormatSelectColumn"), &TxtTableColumnFormat);
-    AddAction(QStringLiteral("ActionWidthSelectColumn"), &TxtLimitSelectedColumnWidth);
-    AddAction(QStringLiteral("ActionFontTitleSelectColumn"), &TxtSetTableHeaderFont);
-    AddAction(QStringLiteral("ActionColorTitleSelectColumn"), &TxtSetTableHeaderColor);
-    AddAction(QStringLiteral("ActionFontSelectColumn"), &TxtSetColumnFont);
-    AddAction(QStringLiteral("ActionColorSelectColumn"), &TxtSetColumnColor);
-    AddAction(QStringLiteral("ActionFontTable"), &TxtTableFont);
-    AddAction(QStringLiteral("ActionColorTable"), &TxtTableColor);
-    AddAction(QStringLiteral("ActionNewColumn"), &TxtNewColumn);
-    AddAction(QStringLiteral("ActionEditColumnName"), &TxtRenameColumn);
-    AddAction(QStringLiteral("ActionNewFieldSize"), &TxtResizeStringColumn);
-    AddAction(QStringLiteral("ActionDeleteColumn"), &TxtDeleteColumn);
-    AddAction(QStringLiteral("ActionOrderByI1"), &TxtSortInOrder);
-    AddAction(QStringLiteral("ActionNoOrderBy"), &TxtNoSorting);
+              QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V), false);
+    AddAction(QStringLiteral("ActionCopyValueField"), &TxtCopyDataBetweenColumns, {}, false);
+    AddAction(QStringLiteral("ActionMoveValueField"), &TxtMoveDataBetweenColumns, {}, false);
+    AddAction(QStringLiteral("ActionEditField"), &TxtEditCellValue, QKeySequence(Qt::CTRL | Qt::Key_A), false);
+    AddAction(QStringLiteral("ActionSaveField"), &TxtSaveChanges, QKeySequence(Qt::CTRL | Qt::Key_S), false);
+    AddAction(QStringLiteral("ActionClearAllRows"), &TxtClearAllFolders, {}, false);
+    AddAction(QStringLiteral("ActionClearVisibleRows"), &TxtClearVisibleRows, {}, false);
+    AddAction(QStringLiteral("ActionClearRowsPapka"), &TxtClearFolder, {}, false);
+    AddAction(QStringLiteral("ActionClearSelected"), &TxtClearSelectedCells, {}, false);
+    AddAction(QStringLiteral("ActionCleareSelectFieldRows"), &TxtClearColumnInSelectedRows, {}, false);
+    AddAction(QStringLiteral("ActionClearSelectColumn"), &TxtClearSelectedColumn, {}, false);
+    AddAction(QStringLiteral("ActionDeleteSelectedRows"), &TxtDeleteSelectedRows, {}, false);
+    AddAction(QStringLiteral("ActionDeleteMetkiRows"), &TxtDeleteMarkedRows, {}, false);
+    AddAction(QStringLiteral("ActionDeleteAllRows"), &TxtDeleteAllRows, {}, false);
+    AddAction(QStringLiteral("ActionDeletePapkaRows"), &TxtDeleteAllRowsInFolder, QKeySequence(Qt::CTRL | Qt::Key_D),
+              false);
+    AddAction(QStringLiteral("ActionDeleteRow"), &TxtDeleteRow, QKeySequence(Qt::SHIFT | Qt::Key_Delete), false);
+    AddAction(QStringLiteral("ActionDeleteNullRows"), &TxtDeleteEmptyRows, {}, false);
+    AddAction(QStringLiteral("ActionDeleteNullSelColumnRows"), &TxtDeleteRowsEmptyInColumn, {}, false);
+    AddAction(QStringLiteral("ActionADDRow"), &TxtAddRow, {}, false);
+    AddAction(QStringLiteral("ActionColumnVisbl"), &TxtHideShowColumns, {}, false);
+    AddAction(QStringLiteral("ActionFormatSelectColumn"), &TxtTableColumnFormat, {}, false);
+    AddAction(QStringLiteral("ActionWidthSelectColumn"), &TxtLimitSelectedColumnWidth, {}, false);
+    AddAction(QStringLiteral("ActionFontTitleSelectColumn"), &TxtSetTableHeaderFont, {}, false);
+    AddAction(QStringLiteral("ActionColorTitleSelectColumn"), &TxtSetTableHeaderColor, {}, false);
+    AddAction(QStringLiteral("ActionFontSelectColumn"), &TxtSetColumnFont, {}, false);
+    AddAction(QStringLiteral("ActionColorSelectColumn"), &TxtSetColumnColor, {}, false);
+    AddAction(QStringLiteral("ActionFontTable"), &TxtTableFont, {}, false);
+    AddAction(QStringLiteral("ActionColorTable"), &TxtTableColor, {}, false);
+    AddAction(QStringLiteral("ActionNewColumn"), &TxtNewColumn, {}, false);
+    AddAction(QStringLiteral("ActionEditColumnName"), &TxtRenameColumn, {}, false);
+    AddAction(QStringLiteral("ActionNewFieldSize"), &TxtResizeStringColumn, {}, false);
+    AddAction(QStringLiteral("ActionDeleteColumn"), &TxtDeleteColumn, {}, false);
+    AddAction(QStringLiteral("ActionOrderByI1"), &TxtSortInOrder, {}, false);
+    AddAction(QStringLiteral("ActionNoOrderBy"), &TxtNoSorting, {}, false);
 
     Action(QStringLiteral("ActionSave"))->setIcon(StandardIcon(QStyle::SP_DialogSaveButton));
     Action(QStringLiteral("ActionBack"))->setIcon(ButtonIcon("edit-undo", QStringLiteral("↶"), QColor(0, 0, 160)));
@@ -542,6 +546,13 @@ void TMainOrnavikKivo_::CreateWorkArea()
     OvTuneDBGrid = new TOvTuneDBGrid(this);
     OvTuneDBGrid->setObjectName(QStringLiteral("OvTuneDBGrid"));
     OvTuneDBGrid->SetDBGrid(OvDBGrid);
+    OvEditTable = new TOvEditTable(this);
+    OvEditTable->setObjectName(QStringLiteral("OvEditTable"));
+    OvEditTable->SetOvTuneDBGrid(OvTuneDBGrid);
+    OvEditTable->SetOrnavikTab(OrnavikTab);
+    OvEditTable->SetOvPapkiA(OvPapkiA);
+    OvEditTable->SetAActionManager(ActionManager1);
+    LoadSaveTunes1->SetOvEditTable(OvEditTable);
 
     OvImport1 = new TOvImport(this);
     OvImport1->setObjectName(QStringLiteral("OvImport1"));

@@ -28,6 +28,7 @@ class TOrnavikTab;
 class TOvAbout;
 class TOvHelp;
 class TOvDBGrid;
+class TOvEditTable;
 class TOvImport;
 class TOvPapkiA;
 class TOvPodskazki;
@@ -102,6 +103,7 @@ public:
     TOvTuneConnection *OvTuneConnection;
     TOrnavikTab *OrnavikTab;
     TOvTuneDBGrid *OvTuneDBGrid;
+    TOvEditTable *OvEditTable;
     TOvImport *OvImport1;
     // The import file dialog's filter, in Qt's form; the dialog itself is made per command.
     QString OpenDialogImportFilter;

@@ -7,6 +7,7 @@
 #include "goods/OvTuneConnection.h"
 #include "goods/OvTuneForm.h"
 #include "mainwin/ControlBar.h"
+#include "mainwin/OvEditTable.h"
 
 #include <QTimer>
 
@@ -34,6 +35,16 @@ TOvPapkiA *TLoadSaveTunes::OvPapkiA() const
 void TLoadSaveTunes::SetOvPapkiA(TOvPapkiA *tree)
 {
     FOvPapkiA = tree;
+}
+
+TOvEditTable *TLoadSaveTunes::OvEditTable() const
+{
+    return FOvEditTable;
+}
+
+void TLoadSaveTunes::SetOvEditTable(TOvEditTable *component)
+{
+    FOvEditTable = component;
 }
 
 TOvTuneConnection *TLoadSaveTunes::OvTuneConnection() const
@@ -85,6 +96,8 @@ void TLoadSaveTunes::AllLoad()
         FOvPapkiA->LoadTunes();
     if (FOvTuneConnection)
         FOvTuneConnection->LoadTunes();
+    if (FOvEditTable)
+        FOvEditTable->LoadTunes();
     if (AfterAllLoad)
         AfterAllLoad();
     StartTimer();
@@ -99,6 +112,8 @@ void TLoadSaveTunes::AllSave()
     if (FOvTuneConnection)
         FOvTuneConnection->SaveTunes();
     SaveBarLayout();
+    if (FOvEditTable)
+        FOvEditTable->SaveTunes();
     if (AfterAllSave)
         AfterAllSave();
 }

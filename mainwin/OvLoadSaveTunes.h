@@ -9,6 +9,7 @@
 
 class QTimer;
 class TControlBar;
+class TOvEditTable;
 class TOvPapkiA;
 class TOvTuneConnection;
 class TOvTuneForm;
@@ -24,6 +25,8 @@ public:
     void SetOvTuneForm(TOvTuneForm *keeper);
     TOvPapkiA *OvPapkiA() const;
     void SetOvPapkiA(TOvPapkiA *tree);
+    TOvEditTable *OvEditTable() const;
+    void SetOvEditTable(TOvEditTable *component);
     TOvTuneConnection *OvTuneConnection() const;
     void SetOvTuneConnection(TOvTuneConnection *keeper);
     TControlBar *ControlBarA() const;
@@ -53,6 +56,7 @@ private:
     QPointer<TOvTuneForm> FOvTuneForm;
     QPointer<TOvPapkiA> FOvPapkiA;
     QPointer<TOvTuneConnection> FOvTuneConnection;
+    QPointer<TOvEditTable> FOvEditTable;
     QPointer<TControlBar> FControlBarA;
     QPointer<QTimer> FTimer;
 };

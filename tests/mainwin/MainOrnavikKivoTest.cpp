@@ -307,12 +307,8 @@ TEST_F(MainOrnavikKivoTest, ActionsCarryTheirNamesCaptionsAndShortcutsAndWaitDis
     };
     const TCase cases[] = {
         { "ActionPrintCennici", TxtPrintPriceTags(), {} },
-        { "ActionMetkiCount", TxtSetTagCountForCurrentRow(), QKeySequence("Ctrl+M") },
-        { "ActionDeleteRow", TxtDeleteRow(), QKeySequence("Shift+Del") },
-        { "ActionPasteTableFromClipboard", TxtPasteTableFromClipboard(), QKeySequence("Ctrl+Alt+V") },
         { "ActionFilter", TxtFilter(), QKeySequence("Ctrl+Alt+A") },
         { "ActionFind", TxtSearch(), QKeySequence("Ctrl+F") },
-        { "ActionSaveField", TxtSaveChanges(), QKeySequence("Ctrl+S") },
     };
     for (const TCase &each : cases) {
         QAction *action = window.Action(each.Name);
@@ -323,9 +319,8 @@ TEST_F(MainOrnavikKivoTest, ActionsCarryTheirNamesCaptionsAndShortcutsAndWaitDis
         EXPECT_FALSE(action->isEnabled()) << each.Name;
         EXPECT_TRUE(window.PendingActionNames().contains(each.Name)) << each.Name;
     }
-    // The 52 table-editing actions and the 18 of printing, find and filter, formulas and
-    // formats, price list and import.
-    EXPECT_EQ(window.PendingActionNames().size(), 70);
+    // The 18 of printing, find and filter, formulas and formats, price list and import.
+    EXPECT_EQ(window.PendingActionNames().size(), 18);
     EXPECT_FALSE(window.PendingActionNames().contains("ActionSave"));
 
     // Buttons show their own captions and hints over the actions.
