@@ -686,6 +686,8 @@
     X(TxtCopying, "Копирую") \
     X(TxtOverwriteDatabasePrompt, "Перезаписать базу данных (рекомендуется не перезаписывать)?") \
     X(TxtOverwriteFile, "Перезаписать файл") \
+    X(TxtSetupEditionCaption, "Ornavik - kivo [пользователь/ПК]") \
+    X(TxtOverwriteDatabaseAndTemplates, "Перезаписать базу данных и шаблоны ценников") \
     X(TxtFieldNameForbiddenChars, "Наименование поля не может содержать символы <, >, ; и переводы строк!") \
     X(TxtFieldValuesNotConvertible, "Значения поля не могут быть преобразованы в тип поля назначения!") \
     X(TxtDataFolderCreateFailed, "Не удалось создать папку данных программы:") \

@@ -693,6 +693,8 @@ QString TxtPriceTagsInFiveMinutes();
 QString TxtCopying();
 QString TxtOverwriteDatabasePrompt();
 QString TxtOverwriteFile();
+QString TxtSetupEditionCaption();
+QString TxtOverwriteDatabaseAndTemplates();
 QString TxtFieldNameForbiddenChars();
 QString TxtFieldValuesNotConvertible();
 QString TxtDataFolderCreateFailed();
