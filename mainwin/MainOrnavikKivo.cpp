@@ -284,12 +284,12 @@ void TMainOrnavikKivo_::CreateActions()
     // Price list and export.
     AddAction(QStringLiteral("ActionExportDannux"), &TxtPriceList);
     AddAction(QStringLiteral("ActionExportExcel"), &TxtExportToExcel);
-    // Import.
-    AddAction(QStringLiteral("ActionOpenFile"), &TxtImportFromExcelWorkbook);
-    AddAction(QStringLiteral("ActionOpenOpened"), &TxtImportFromOpenWorkbook);
-    AddAction(QStringLiteral("ActionOpenText"), &TxtImportFromTextFile);
-    AddAction(QStringLiteral("ActionOpenFileDB"), &TxtImportFromDatabaseTable);
-    AddAction(QStringLiteral("ActionLoadExData"), &TxtRefreshFromExternalSources);
+    // Import: its component binds them.
+    AddAction(QStringLiteral("ActionOpenFile"), &TxtImportFromExcelWorkbook, {}, false);
+    AddAction(QStringLiteral("ActionOpenOpened"), &TxtImportFromOpenWorkbook, {}, false);
+    AddAction(QStringLiteral("ActionOpenText"), &TxtImportFromTextFile, {}, false);
+    AddAction(QStringLiteral("ActionOpenFileDB"), &TxtImportFromDatabaseTable, {}, false);
+    AddAction(QStringLiteral("ActionLoadExData"), &TxtRefreshFromExternalSources, {}, false);
 
     // Table editing: its component binds them.
     AddAction(QStringLiteral("ActionMetkiUp"), &TxtSetMarks, {}, false);
@@ -561,6 +561,7 @@ void TMainOrnavikKivo_::CreateWorkArea()
     OvImport1->SetOvTuneDBGrid(OvTuneDBGrid);
     OvImport1->SetOvDBGrid(OvDBGrid);
     OvImport1->SetFileIndex(0);
+    OvImport1->SetAActionManager(ActionManager1);
     SetMassProcImport(OvImport1);
     OvPodskazki = new TOvPodskazki;
     OvPodskazki->setObjectName(QStringLiteral("OvPodskazki"));
@@ -912,6 +913,8 @@ void TMainOrnavikKivo_::ConnectEvents()
     });
 
     OvImport1->OnOpenFileExport = [this](QObject *, const QString &fileName) { OpenedFiles1->AddFileName(fileName); };
+    connect(OpenedFiles1, &TOpenedFiles::OnSelectFileItem, this,
+            [this](QObject *, const QString &fileName) { OvImport1->ImportRecent(fileName); });
 
     LoadSaveTunes1->AfterAllLoad = [this] { OpenedFiles1->LoadFromSettings(); };
     LoadSaveTunes1->AfterAllSave = [this] { OpenedFiles1->SaveToSettings(); };
@@ -933,8 +936,6 @@ void TMainOrnavikKivo_::SetTexts()
         }
         SetControlText(binding.Control, caption, hint);
     }
-    OpenDialogImportFilter = TxtExcelTable() + QStringLiteral(" (*.xls *.xlsx);;") + TxtTableInTxtFormat() +
-        QStringLiteral(" (*.txt);;") + TxtDatabaseTable() + QStringLiteral(" (*.dbf *.db *.mdb)");
 }
 
 void TMainOrnavikKivo_::CommitOpenEditors()

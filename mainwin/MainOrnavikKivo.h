@@ -105,8 +105,6 @@ public:
     TOvTuneDBGrid *OvTuneDBGrid;
     TOvEditTable *OvEditTable;
     TOvImport *OvImport1;
-    // The import file dialog's filter, in Qt's form; the dialog itself is made per command.
-    QString OpenDialogImportFilter;
     TLoadSaveTunes *LoadSaveTunes1;
     QTimer *Timer1;
     TOvTuneForm *OvTuneForm;

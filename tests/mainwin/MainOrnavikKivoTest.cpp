@@ -319,8 +319,8 @@ TEST_F(MainOrnavikKivoTest, ActionsCarryTheirNamesCaptionsAndShortcutsAndWaitDis
         EXPECT_FALSE(action->isEnabled()) << each.Name;
         EXPECT_TRUE(window.PendingActionNames().contains(each.Name)) << each.Name;
     }
-    // The 18 of printing, find and filter, formulas and formats, price list and import.
-    EXPECT_EQ(window.PendingActionNames().size(), 18);
+    // The 13 of printing, find and filter, formulas and formats and price list.
+    EXPECT_EQ(window.PendingActionNames().size(), 13);
     EXPECT_FALSE(window.PendingActionNames().contains("ActionSave"));
 
     // Buttons show their own captions and hints over the actions.
