@@ -101,8 +101,11 @@ case "${1:-}" in
     bench)
         install_packages
         build
+        # Only the programs: the build keeps folders of the same names beside them.
         for bench in "$BUILD_DIR"/bench/bench_*; do
-            [ -x "$bench" ] && QT_QPA_PLATFORM=offscreen "$bench"
+            if [ -f "$bench" ] && [ -x "$bench" ]; then
+                QT_QPA_PLATFORM=offscreen "$bench"
+            fi
         done
         ;;
     *)

@@ -9,6 +9,7 @@
 
 class QTimer;
 class TControlBar;
+class TEditPrintCennici;
 class TOvEditTable;
 class TOvPapkiA;
 class TOvTuneConnection;
@@ -21,6 +22,8 @@ class TLoadSaveTunes : public QObject
 public:
     explicit TLoadSaveTunes(QObject *owner = nullptr);
 
+    TEditPrintCennici *EditPrintCennici() const;
+    void SetEditPrintCennici(TEditPrintCennici *printing);
     TOvTuneForm *OvTuneForm() const;
     void SetOvTuneForm(TOvTuneForm *keeper);
     TOvPapkiA *OvPapkiA() const;
@@ -53,6 +56,7 @@ public:
 private:
     void TimerTick();
 
+    QPointer<TEditPrintCennici> FEditPrintCennici;
     QPointer<TOvTuneForm> FOvTuneForm;
     QPointer<TOvPapkiA> FOvPapkiA;
     QPointer<TOvTuneConnection> FOvTuneConnection;

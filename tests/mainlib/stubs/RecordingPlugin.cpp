@@ -1,5 +1,6 @@
 // A recording stand-in for one plug-in. Every call goes into a journal that the tests
-// read with StubJournal; commands answer 1 and "result" true unless StubSetAnswer set
+// read with StubJournal (and StubTableFiles: the bytes of the file that a command's
+// "fileNameTxt" named at the call); commands answer 1 and "result" true unless StubSetAnswer set
 // another answer, and "GetFieldOfFormat" answers "[caption]value" with number 0. The
 // imports answer kExportFailed when the host record's Reserved2 is set. A command
 // with the key "askBox" asks the stub's own deferred box for that text.
@@ -35,6 +36,9 @@ QHash<QString, TAnswer> gAnswers;
 QByteArray gResult;
 QByteArray gJournalText;
 QList<QByteArray> gImportScript;
+// Entries "path" 0x1F "bytes", joined by 0x1E.
+QList<QByteArray> gTableFiles;
+QByteArray gTableFilesText;
 
 void Record(const QByteArray &call, const QByteArray &first = {}, const QByteArray &second = {})
 {
@@ -116,6 +120,12 @@ ORNAVIK_EXPORT int32_t InputOutputStr(const char *command, const char *params, c
         const auto *record = host ? reinterpret_cast<const TMassProc *>(host->GetValueAddress()) : nullptr;
         const TMassProc copy = record ? *record : TMassProc {};
         return RunImportScript(copy) ? 1 : 0;
+    }
+    // The table file as the plug-in finds it, which may be gone after the call.
+    if (const TFieldStr *table = input.Find(u"fileNameTxt")) {
+        QFile file(table->GetValue());
+        gTableFiles.append(table->GetValue().toUtf8() + '\x1f' +
+                           (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>")));
     }
     if (const TFieldStr *box = input.Find(u"askBox"))
         DeferredMessage().ShowDeferredMessage(nullptr, box->GetValue(), MbOk);
@@ -204,4 +214,10 @@ ORNAVIK_EXPORT const char *StubJournal(void)
 {
     gJournalText = gJournal.join('\x1e');
     return gJournalText.constData();
+}
+
+ORNAVIK_EXPORT const char *StubTableFiles(void)
+{
+    gTableFilesText = gTableFiles.join('\x1e');
+    return gTableFilesText.constData();
 }
