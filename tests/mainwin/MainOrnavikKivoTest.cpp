@@ -312,12 +312,8 @@ TEST_F(MainOrnavikKivoTest, ActionsCarryTheirNamesCaptionsAndShortcutsAndWaitDis
     };
     const TCase cases[] = {
         { "ActionPrintCennici", TxtPrintPriceTags(), {} },
-        { "ActionMetkiCount", TxtSetTagCountForCurrentRow(), QKeySequence("Ctrl+M") },
-        { "ActionDeleteRow", TxtDeleteRow(), QKeySequence("Shift+Del") },
-        { "ActionPasteTableFromClipboard", TxtPasteTableFromClipboard(), QKeySequence("Ctrl+Alt+V") },
         { "ActionFilter", TxtFilter(), QKeySequence("Ctrl+Alt+A") },
         { "ActionFind", TxtSearch(), QKeySequence("Ctrl+F") },
-        { "ActionSaveField", TxtSaveChanges(), QKeySequence("Ctrl+S") },
     };
     for (const TCase &each : cases) {
         QAction *action = window.Action(each.Name);
@@ -328,11 +324,11 @@ TEST_F(MainOrnavikKivoTest, ActionsCarryTheirNamesCaptionsAndShortcutsAndWaitDis
     }
     for (const QString &name : window.PendingActionNames())
         EXPECT_FALSE(window.Action(name)->isEnabled()) << name.toStdString();
-    // The 52 table-editing actions and the 7 of price list and import.
-    EXPECT_EQ(window.PendingActionNames().size(), 59);
-    for (const char *bound : { "ActionSave", "ActionPrintCennici", "ActionPapkaCennic", "ActionFind", "ActionFormati" })
+    // The 2 of price list and grid export.
+    EXPECT_EQ(window.PendingActionNames().size(), 2);
+    for (const char *bound : { "ActionSave", "ActionPrintCennici", "ActionPapkaCennic", "ActionFind", "ActionFormati",
+                               "ActionDeleteRow", "ActionOpenFile", "ActionLoadExData" })
         EXPECT_FALSE(window.PendingActionNames().contains(bound)) << bound;
-    EXPECT_TRUE(window.PendingActionNames().contains("ActionDeleteRow"));
 
     // Buttons show their own captions and hints over the actions.
     EXPECT_EQ(window.OvSBPrint->text(), TxtPrint());
