@@ -2,6 +2,7 @@
 #include "plugins/calcform/ProcsCalcform.h"
 
 #include "foundation/LibPathsFiles.h"
+#include "foundation/LibPluginProtocol.h"
 #include "foundation/LibValuesInString.h"
 #include "platform/Cp1251Codec.h"
 #include "plugins/calcform/LibFormFormt.h"
@@ -36,14 +37,10 @@ const struct
     { "GetFormulsCNN", TCommand::GetFormulsCNN },
 };
 
-// The result of the last command, kept until the next one.
-QByteArray gResultText;
-
 std::optional<TCommand> FindCommand(const char *command)
 {
-    const QString name = QString::fromUtf8(command).toUpper();
     for (const auto &known : kCommands)
-        if (name == QString::fromLatin1(known.Name).toUpper())
+        if (IsPluginCommand(command, known.Name))
             return known.Command;
     return std::nullopt;
 }
@@ -70,9 +67,7 @@ void ReadListAnswer(TStringSet &answer, const QString &path)
 
 void SetResult(const char **result, QByteArray text)
 {
-    gResultText = std::move(text);
-    if (result)
-        *result = gResultText.constData();
+    SetPluginResult(result, std::move(text));
 }
 
 } // namespace
