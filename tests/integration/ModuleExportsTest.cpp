@@ -51,7 +51,7 @@ const ModuleCase kModules[] = {
     { "Sheetbridge.so", { "SyncApp", "GetVersia", "InputOutputStr" } },
     { "Calcform.so", { "SyncApp", "GetVersia", "InputOutputStr" } },
     { "Tabsource.so", {} },
-    { "Textsource.so", {} },
+    { "Textsource.so", { "SyncApp", "GetVersia", "ImportTxtEx", "ImportTxtTuneEx", "GetSourceFromTxt" } },
 };
 
 QString ModulePath(const char *file)

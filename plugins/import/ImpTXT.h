@@ -1,0 +1,140 @@
+// The text import dialog: shows a delimited text file in a grid, ties each column of
+// the host's goods table to a column of the file, and loads the rows through the
+// loader. It first shows only its top bar; "Параметры загрузки" maximizes it with its
+// panels.
+#pragma once
+
+#include "plugins/import/ImportLoader.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+class QTableView;
+class QTimer;
+class TCaptionPanel;
+class TTextGridModel;
+
+class TImpTXT_ : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TImpTXT_(const TMassProc *host, QWidget *owner = nullptr);
+    ~TImpTXT_() override;
+
+    // The file of the call, the file it replaced when a settings-driven call found the
+    // saved one missing (else empty), whether the call is settings-driven and its mode
+    // (1 silent, 0 with the dialog).
+    void SetSource(const QString &file, const QString &previousFile, bool tuned, int mode);
+    // Runs the call: a silent call with saved settings loads without showing the
+    // dialog (only the progress window shows); every other call shows it modally.
+    void Run();
+
+    TImportLoader &Loader() { return FLoader; }
+    TTextGridModel *GridModel() const { return FModel; }
+    QString Separator() const { return FSeparator; }
+    // The grid's current row (from 1) and selection, as the loads see them.
+    int CurrentGridRow() const;
+    void SetCurrentGridRow(int row);
+    TGridSelection GridSelection() const;
+
+    TCaptionPanel *PanelTop;
+    QPushButton *B_Parametri;
+    QPushButton *BitBLoad;
+    QWidget *PanelBody;
+    QScrollArea *ScrollBox1;
+    QList<QCheckBox *> MappingChecks;
+    QList<QComboBox *> MappingLists;
+    TCaptionPanel *PanelPropuskat;
+    QCheckBox *CB_Propuskat;
+    QRadioButton *dpt_rb_1_1;
+    QRadioButton *dpt_rb_1_2;
+    QRadioButton *dpt_rb_1_3;
+    QRadioButton *dpt_rb_1_4;
+    QComboBox *mmfields_1_4;
+    TCaptionPanel *PanelRejimi;
+    QCheckBox *CB_Rejimi;
+    QRadioButton *dpt_rb_2_1;
+    QRadioButton *dpt_rb_2_2;
+    QRadioButton *dpt_rb_2_3;
+    TCaptionPanel *PanelAddFile;
+    QCheckBox *CB_AddFile;
+    QLineEdit *Name_file;
+    QLineEdit *Name_source;
+    QCheckBox *saved;
+    QPushButton *B_SaveTunes;
+    QLabel *LabelRazd;
+    QComboBox *ComboBoxRazd;
+    QPushButton *BitBReload;
+    TCaptionPanel *PanelGrid;
+    QTableView *StringGrid1;
+    QMenu *PopupMenuLoad;
+    QAction *NZagrStr;
+    QAction *NNZagrClose;
+    QAction *NClose;
+    QTimer *Timer1;
+    QTimer *Timer2;
+    QPushButton *Button3;
+
+    // The handlers, as the controls and timers call them.
+    void FormShow();
+    void Timer1Timer();
+    void Timer2Timer();
+    void B_ParametriClick();
+    void BitBLoadClick();
+    void BitBReloadClick();
+    void SeparatorChange();
+    void StringGrid1Click();
+    void CB_PropuskatClick();
+    void CB_RejimiClick();
+    void CB_AddFileClick();
+    void B_SaveTunesClick();
+    void NZagrStrClick();
+    void NNZagrCloseClick();
+    void NCloseClick();
+    void Button3Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void BuildForm();
+    QWidget *BuildOptionPanels();
+    void BuildMappingRows();
+    void FillTextGrid();
+    void FillChoiceLists();
+    void FitGridColumns();
+    // The loader's options into the controls and back.
+    void ShowOptions();
+    void TakeOptions();
+    void ShowMappingChoices();
+    bool SaveTextImportSettings();
+    // Loads and closes; false (the dialog stays) when nothing was loaded.
+    bool LoadAndClose();
+    void SetCollapsed(bool collapsed);
+
+    TImportLoader FLoader;
+    TTextGridModel *FModel;
+    QButtonGroup *FSkipGroup;
+    QButtonGroup *FModeGroup;
+    QString FFile;
+    QString FPreviousFile;
+    bool FTuned = false;
+    int FMode = 0;
+    QString FSeparator = QStringLiteral("\t");
+    bool FShown = false;
+    bool FUpdating = false;
+};
