@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the program and its modules on Debian 12.
-#   ./build.sh run    installs what the build needs, builds and starts the program
+#   ./build.sh run    installs what the build needs, builds, installs the program and starts it
 #   ./build.sh test   installs what the build needs, builds and runs every test
 #   ./build.sh bench  builds and runs the benchmarks
 set -euo pipefail
@@ -59,23 +59,25 @@ build() {
     cmake --build "$BUILD_DIR"
 }
 
-# Puts the built data files into the user's data folder, as the set-up does: the help is
-# replaced every time, as the set-up replaces it; the goods database only when there is
-# none yet, so that an existing one is never touched.
-install_data_files() {
-    local data_folder="${XDG_DATA_HOME:-${HOME:?}/.local/share}/Belmarsk/Ornavik - kivo(USER)"
-    mkdir -p "$data_folder"
-    rm -rf "$data_folder/ornavik-tresk"
-    cp -R "$BUILD_DIR/bin/data/ornavik-tresk" "$data_folder/ornavik-tresk"
-    if [ ! -e "$data_folder/db/ov.mdb" ]; then
-        mkdir -p "$data_folder/db"
-        install -m 600 "$BUILD_DIR/bin/data/db/ov.mdb" "$data_folder/db/ov.mdb"
-        echo "Installed the goods database: $data_folder/db/ov.mdb"
+# Installs the built program from the staged distribution folder as a user would, with
+# the set-up program run unattended: for this user, or for the whole system as root.
+# The set-up keeps an existing goods database, templates and lists.
+install_program() {
+    local setup="$BUILD_DIR/dist/SETUP_KIVO"
+    if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+        "$setup" --unattended
+    else
+        xvfb-run -a "$setup" --unattended
     fi
 }
 
+# Starts the installed program, from the folder the set-up wrote down.
 run_program() {
-    local program="$BUILD_DIR/bin/OrnavikKivo"
+    local config="${XDG_CONFIG_HOME:-}"
+    [ "${config#/}" != "$config" ] || config="${HOME:?}/.config"
+    local folder
+    folder=$(iconv -f CP1251 -t UTF-8 "$config/Belmarsk/Ornavik - kivo.ini" | sed -n 's/^ProgramPath=//p' | tr -d '\r' | tail -n 1)
+    local program="${folder%/}/OrnavikKivo"
     if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
         exec "$program" "$@"
     fi
@@ -88,7 +90,7 @@ case "${1:-}" in
         shift
         install_packages
         build
-        install_data_files
+        install_program
         run_program "$@"
         ;;
     test)
@@ -99,8 +101,11 @@ case "${1:-}" in
     bench)
         install_packages
         build
+        # Only the programs: the build keeps folders of the same names beside them.
         for bench in "$BUILD_DIR"/bench/bench_*; do
-            [ -x "$bench" ] && QT_QPA_PLATFORM=offscreen "$bench"
+            if [ -f "$bench" ] && [ -x "$bench" ]; then
+                QT_QPA_PLATFORM=offscreen "$bench"
+            fi
         done
         ;;
     *)

@@ -3,6 +3,7 @@
 // against the same statements run with raw SQLite calls in the same run. Ours should
 // stay within 3 times the raw figure; the ratios are printed last.
 #include "bench/OursAgainstRaw.h"
+#include "bench/SeededGoods.h"
 #include "foundation/ClipboardText.h"
 #include "goods/ColumnOperations.h"
 #include "goods/LibFormuli.h"
@@ -75,27 +76,7 @@ struct TStore
 
     TStore()
     {
-        Path = Folder.filePath("ov.mdb");
-        QFile::copy(QStringLiteral(ORNAVIK_DATA_DIR "/db/ov.mdb"), Path);
-        QFile::setPermissions(Path, QFile::ReadOwner | QFile::WriteOwner);
-        Connection.Open(Path);
-        Connection.ExecScript(
-            "BEGIN;"
-            "ALTER TABLE tab1 ADD COLUMN FIELD5 CURRENCY;"
-            "ALTER TABLE tab1 ADD COLUMN FIELD6 CURRENCY;"
-            "ALTER TABLE tab1 ADD COLUMN FIELD7 CURRENCY;"
-            "INSERT INTO MyPropField (tabname, fieldname, caption) VALUES "
-            "('tab1', 'FIELD5', 'Сумма'), ('tab1', 'FIELD6', 'Наценка'), ('tab1', 'FIELD7', 'Итог');");
-        TSqlStatement insert = Connection.Prepare("INSERT INTO tab1 (FIELD1, FIELD2, FIELD3, FIELD4) "
-                                                  "VALUES (?1, ?2, ?3, ?4)");
-        for (int i = 0; i < Rows; ++i) {
-            insert.BindAll({ QStringLiteral("Чай чёрный байховый № %1").arg(i),
-                             QStringLiteral("%1").arg(i, 7, 10, QChar('0')), (i % 1000) + 0.5,
-                             QStringLiteral("Россия") });
-            insert.Exec();
-        }
-        Connection.ExecScript("COMMIT");
-
+        Path = SeedGoodsDatabase(Folder, Connection, Rows, kFormulaColumnsScript);
         Tab.SetConnection(&Connection);
         Tab.SetTableName("tab1");
         Tab.SetFolderWhere("where (i2 is null)");

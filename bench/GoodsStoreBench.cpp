@@ -2,6 +2,7 @@
 // through it and saving, each against the same work done with raw SQLite calls in the
 // same run. Ours should stay within 3 times the raw figure; the ratios are printed last.
 #include "bench/OursAgainstRaw.h"
+#include "bench/SeededGoods.h"
 #include "goods/OvTuneConnection.h"
 #include "goods/TTabs.h"
 #include "platform/SqlConnection.h"
@@ -34,20 +35,7 @@ struct TStore
 
     TStore()
     {
-        Path = Folder.filePath("ov.mdb");
-        QFile::copy(QStringLiteral(ORNAVIK_DATA_DIR "/db/ov.mdb"), Path);
-        QFile::setPermissions(Path, QFile::ReadOwner | QFile::WriteOwner);
-        Connection.Open(Path);
-        Connection.ExecScript("BEGIN");
-        TSqlStatement insert = Connection.Prepare("INSERT INTO tab1 (FIELD1, FIELD2, FIELD3, FIELD4) "
-                                                  "VALUES (?1, ?2, ?3, ?4)");
-        for (int i = 0; i < Rows; ++i) {
-            insert.BindAll({ QStringLiteral("Чай чёрный байховый № %1").arg(i),
-                             QStringLiteral("%1").arg(i, 7, 10, QChar('0')), (i % 1000) + 0.5,
-                             QStringLiteral("Россия") });
-            insert.Exec();
-        }
-        Connection.ExecScript("COMMIT");
+        Path = SeedGoodsDatabase(Folder, Connection, Rows);
         TSqlStatement keys = Connection.Prepare("SELECT i1 FROM tab1 ORDER BY i1");
         while (keys.Step() == TSqlStep::Row)
             Keys.push_back(keys.Int(0));

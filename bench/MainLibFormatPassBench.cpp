@@ -1,6 +1,7 @@
 // The main library's format pass over a print table held in memory, with the real
 // Calcform.so: one "GetFieldOfFormat" per cell. The cost must grow linearly with the
 // cells (run at 10,000 and 100,000 rows of six columns).
+#include "bench/GrowthRatio.h"
 #include "foundation/LibPathsFiles.h"
 #include "mainlib/LibFormatFields.h"
 #include "mainlib/LibPlugins.h"
@@ -72,8 +73,5 @@ int main(int argc, char **argv)
     if (!LoadPluginLibrary(TPlugin::Calcform))
         return 2;
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWithGrowthRatios(argc, argv, "Format pass over a print table", 10000, 100000, 1.50);
 }

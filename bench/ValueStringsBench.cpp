@@ -1,5 +1,6 @@
 // Value strings carrying a whole print table, and the row filters of the office
 // plug-ins: the cost must grow linearly with the rows (run at 10,000 and 100,000).
+#include "bench/GrowthRatio.h"
 #include "foundation/LibValuesInString.h"
 #include "foundation/StrsText.h"
 
@@ -86,9 +87,5 @@ int main(int argc, char **argv)
     std::vector<char *> args(argv, argv + argc);
     char interleave[] = "--benchmark_enable_random_interleaving=true";
     args.insert(args.begin() + 1, interleave);
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWithGrowthRatios(int(args.size()), args.data(), "Value strings and row filters", 10000, 100000, 1.50);
 }

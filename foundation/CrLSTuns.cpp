@@ -119,7 +119,7 @@ QWidget *TCrLSTuns_::AddListPage(TShellFileList *list)
 
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this,
-            [this, list](const QPoint &at) { PreparedMenu(list)->popup(list->viewport()->mapToGlobal(at)); });
+            [this, list](const QPoint &at) { PreparedMenu(list)->popup(list->mapToGlobal(at)); });
     return page;
 }
 

@@ -7,12 +7,11 @@ namespace {
 
 using Wide = __int128;
 
-constexpr Wide MaxMagnitudePositive = std::numeric_limits<qint64>::max();
-constexpr Wide MaxMagnitudeNegative = MaxMagnitudePositive + 1;
+constexpr Wide MaxMagnitude = TCurrency::MaxScaled;
 
 std::optional<TCurrency> FromSignedWide(bool negative, Wide magnitude)
 {
-    if (magnitude > (negative ? MaxMagnitudeNegative : MaxMagnitudePositive))
+    if (magnitude > MaxMagnitude)
         return std::nullopt;
     const Wide value = negative ? -magnitude : magnitude;
     return TCurrency::FromScaled(qint64(value));
@@ -28,7 +27,7 @@ Wide DivideHalfEven(Wide magnitude, Wide divisor)
     return quotient;
 }
 
-Wide Magnitude(Wide value)
+Wide WideMagnitude(Wide value)
 {
     return value < 0 ? -value : value;
 }
@@ -65,7 +64,7 @@ std::optional<TCurrency> TCurrency::FromText(QStringView text, QChar decimalSepa
     int digits = 0;
     while (i < end && IsAsciiDigit(text[i])) {
         whole = whole * 10 + (text[i].unicode() - '0');
-        if (whole > MaxMagnitudeNegative)
+        if (whole > MaxMagnitude)
             return std::nullopt;
         ++digits;
         ++i;
@@ -107,14 +106,22 @@ std::optional<TCurrency> TCurrency::FromDouble(double value)
     if (!std::isfinite(value))
         return std::nullopt;
     const double scaled = std::nearbyint(value * double(Scale));
-    if (scaled >= 9223372036854775807.0 || scaled < -9223372036854775807.0 - 1.0)
+    // 2^63 both ways lies outside: the nearest doubles inside are 1024 counts away.
+    if (scaled >= 9223372036854775808.0 || scaled <= -9223372036854775808.0)
         return std::nullopt;
     return FromScaled(qint64(scaled));
 }
 
+std::optional<TCurrency> TCurrency::Magnitude() const
+{
+    if (!InRange())
+        return std::nullopt;
+    return FromScaled(FScaled < 0 ? -FScaled : FScaled);
+}
+
 QString TCurrency::ToText(QChar decimalSeparator) const
 {
-    const Wide magnitude = Magnitude(FScaled);
+    const Wide magnitude = WideMagnitude(FScaled);
     QString text;
     if (FScaled < 0)
         text += u'-';
@@ -141,7 +148,7 @@ std::optional<TCurrency> TCurrency::RoundedTo(int decimals) const
     Wide unit = 1;
     for (int k = 0; k < exponent; ++k)
         unit *= 10;
-    const Wide magnitude = Magnitude(FScaled);
+    const Wide magnitude = WideMagnitude(FScaled);
     Wide units = magnitude / unit;
     if ((magnitude % unit) * 2 >= unit)
         ++units;
@@ -151,7 +158,7 @@ std::optional<TCurrency> TCurrency::RoundedTo(int decimals) const
 std::optional<TCurrency> CurrencyAdd(TCurrency a, TCurrency b)
 {
     qint64 sum = 0;
-    if (__builtin_add_overflow(a.Scaled(), b.Scaled(), &sum))
+    if (__builtin_add_overflow(a.Scaled(), b.Scaled(), &sum) || sum < -TCurrency::MaxScaled)
         return std::nullopt;
     return TCurrency::FromScaled(sum);
 }
@@ -159,7 +166,7 @@ std::optional<TCurrency> CurrencyAdd(TCurrency a, TCurrency b)
 std::optional<TCurrency> CurrencySubtract(TCurrency a, TCurrency b)
 {
     qint64 difference = 0;
-    if (__builtin_sub_overflow(a.Scaled(), b.Scaled(), &difference))
+    if (__builtin_sub_overflow(a.Scaled(), b.Scaled(), &difference) || difference < -TCurrency::MaxScaled)
         return std::nullopt;
     return TCurrency::FromScaled(difference);
 }
@@ -167,7 +174,7 @@ std::optional<TCurrency> CurrencySubtract(TCurrency a, TCurrency b)
 std::optional<TCurrency> CurrencyMultiply(TCurrency a, TCurrency b)
 {
     const Wide product = Wide(a.Scaled()) * Wide(b.Scaled());
-    return FromSignedWide(product < 0, DivideHalfEven(Magnitude(product), TCurrency::Scale));
+    return FromSignedWide(product < 0, DivideHalfEven(WideMagnitude(product), TCurrency::Scale));
 }
 
 std::optional<TCurrency> CurrencyDivide(TCurrency a, TCurrency b)
@@ -176,6 +183,6 @@ std::optional<TCurrency> CurrencyDivide(TCurrency a, TCurrency b)
         return std::nullopt;
     const Wide numerator = Wide(a.Scaled()) * TCurrency::Scale;
     const bool negative = (numerator < 0) != (b.Scaled() < 0);
-    const Wide quotient = DivideHalfEven(Magnitude(numerator), Magnitude(b.Scaled()));
+    const Wide quotient = DivideHalfEven(WideMagnitude(numerator), WideMagnitude(b.Scaled()));
     return FromSignedWide(negative && quotient != 0, quotient);
 }

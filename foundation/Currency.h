@@ -1,5 +1,7 @@
 // The currency type that money columns, row formulas and the calculator compute in:
-// a signed 64-bit count of ten-thousandths, so that sums of prices are exact.
+// a signed 64-bit count of ten-thousandths, so that sums of prices are exact. The range
+// is symmetric, ±922337203685477,5807: the count's lowest value is no amount, so that
+// every amount can be negated.
 #pragma once
 
 #include <QChar>
@@ -8,6 +10,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 class TCurrency
@@ -15,6 +18,7 @@ class TCurrency
 public:
     static constexpr int Decimals = 4;
     static constexpr qint64 Scale = 10000;
+    static constexpr qint64 MaxScaled = std::numeric_limits<qint64>::max();
 
     constexpr TCurrency() = default;
     static constexpr TCurrency FromScaled(qint64 scaled)
@@ -36,6 +40,10 @@ public:
     constexpr qint64 Scaled() const { return FScaled; }
     constexpr bool IsZero() const { return FScaled == 0; }
     constexpr bool IsNegative() const { return FScaled < 0; }
+    // False only for the count's lowest value, which FromScaled alone can make.
+    constexpr bool InRange() const { return FScaled >= -MaxScaled; }
+    // The amount without its sign; empty outside the range.
+    std::optional<TCurrency> Magnitude() const;
     double ToDouble() const { return double(FScaled) / double(Scale); }
 
     // The shortest text: no thousands separators, no trailing zeros, no separator

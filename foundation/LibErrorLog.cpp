@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QLocale>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 // The locale's long time form without its time-zone field, which the log never had.
@@ -51,10 +54,14 @@ void WriteErrorLog(const QString &text)
     const QString path = ErrorLogFile();
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    // Readable by its owner only: the log names files, folders and the goods database.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
         return;
-    file.write(EncodeCp1251(ErrorLogLine(CurrentDateTime(), text) + QStringLiteral("\r\n")));
+    const QByteArray line = EncodeCp1251(ErrorLogLine(CurrentDateTime(), text) + QStringLiteral("\r\n"));
+    // One write, so that lines from two modules never interleave.
+    [[maybe_unused]] const ssize_t written = ::write(fd, line.constData(), size_t(line.size()));
+    ::close(fd);
 }
 
 QString ErrorLogStartText()

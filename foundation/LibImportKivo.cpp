@@ -214,6 +214,14 @@ void BindMainLibrary()
     SetLibraryVersionSource(GetLibraryVersion);
 }
 
+void UnbindMainLibrary()
+{
+    gHooks = nullptr;
+    SetLibraryVersionSource({});
+    gFolder.clear();
+    gModule = nullptr;
+}
+
 void SetMainLibraryFolder(const QString &folder)
 {
     gFolder = folder;

@@ -34,6 +34,9 @@ intptr_t ApplicationWindowHandle();
 // Binding. Until BindMainLibrary every call finds no library and reports nothing; it
 // also makes GetLibraryVersion the source of the About box's library version.
 void BindMainLibrary();
+// Back to the state before BindMainLibrary: no binding, no library version source and
+// no folder, so that nothing of one user of the client reaches the next.
+void UnbindMainLibrary();
 // The folder the library is loaded from; empty until the first load, which takes the
 // program's own folder. Setting it forgets a loaded library (without unloading it),
 // so that the next call loads from there: tests point it at their fake libraries.

@@ -1,6 +1,7 @@
 #include "foundation/LibMessageBox.h"
 
 #include "foundation/LibTextiStrok.h"
+#include "foundation/OvHelp.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -60,6 +61,14 @@ public:
             if (QAbstractButton *shown = box.button(button))
                 shown->setText(QString::fromUtf8(caption));
         box.setDefaultButton(defaultButton);
+        QPushButton *help = nullptr;
+        if (request.Flags & MbHelp) {
+            help = box.addButton(QStringLiteral("Справка"), QMessageBox::HelpRole);
+            // A click on it would close the box: it only opens the help.
+            help->disconnect();
+            QObject::connect(help, &QPushButton::clicked, &box,
+                             [&box] { CallHtmlHelp(&box, HelpFileName(), HH_DISPLAY_TOPIC, 0); });
+        }
         box.exec();
         switch (box.standardButton(box.clickedButton())) {
         case QMessageBox::Yes:
@@ -183,8 +192,12 @@ int AskDeleteNamedObject(QWidget *owner, const QString &name) { return Attention
 int ShowTemplateRenameLocked(QWidget *owner) { return Attention(owner, WithBlank(TxtTemplateRenameBan(), TxtAskAdminForFullAccess()), MbOk); }
 int ShowTemplateRenameError(QWidget *owner) { return Attention(owner, TxtTemplateRenameError(), MbOk | MbIconError); }
 int ShowTemplateCreateLocked(QWidget *owner) { return Attention(owner, WithBlank(TxtTemplateCreateBan(), TxtAskAdminForFullAccess()), MbOk); }
+int ShowTemplateNameForbiddenChars(QWidget *owner) { return Attention(owner, TxtTemplateNameForbiddenChars(), MbOk | MbIconWarning); }
 int AskEditExistingTemplate(QWidget *owner) { return Attention(owner, TxtTemplateExistsEditPrompt(), MbYesNo | MbIconWarning); }
 int ShowFieldValuesNotConvertible(QWidget *owner) { return Attention(owner, TxtFieldValuesNotConvertible(), MbOk | MbIconError); }
 int ShowSaveChangesFailed(QWidget *owner) { return Attention(owner, TxtSaveChangesFailed(), MbOk | MbIconError); }
 int ShowUnsavedChangesLost(QWidget *owner) { return Attention(owner, TxtUnsavedChangesLost(), MbOk | MbIconError); }
+int ShowFormulaRight(QWidget *owner) { return Attention(owner, TxtAllCorrect(), MbOk); }
+int ShowFormulaWrong(QWidget *owner) { return Attention(owner, TxtFunctionError(), MbOk); }
+int ShowRecalcIncomplete(QWidget *owner) { return Attention(owner, TxtRecalcIncomplete(), MbOk | MbIconWarning); }
 // clang-format on

@@ -16,6 +16,8 @@ enum TMessageBoxFlag {
     MbIconQuestion = 0x20,
     MbIconWarning = 0x30,
     MbIconInformation = 0x40,
+    // A Help button beside the others: it opens the help and leaves the box open.
+    MbHelp = 0x4000,
 };
 constexpr int MbButtonsMask = 0x0F;
 constexpr int MbIconMask = 0xF0;
@@ -107,9 +109,16 @@ int ShowTemplateRenameLocked(QWidget *owner);
 int ShowTemplateRenameError(QWidget *owner);
 int ShowTemplateCreateLocked(QWidget *owner);
 int AskEditExistingTemplate(QWidget *owner);
+// A template name with "/", a control character or a line break, or "." or "..".
+int ShowTemplateNameForbiddenChars(QWidget *owner);
 // A copy or move of column values that a target column cannot take.
 int ShowFieldValuesNotConvertible(QWidget *owner);
 // A save the database refused: the changes are still pending.
 int ShowSaveChangesFailed(QWidget *owner);
 // Unsaved changes that the database itself undid after a write error.
 int ShowUnsavedChangesLost(QWidget *owner);
+// The answer of a formula check.
+int ShowFormulaRight(QWidget *owner);
+int ShowFormulaWrong(QWidget *owner);
+// A recalculation of all rows that stopped at a row that could not be posted.
+int ShowRecalcIncomplete(QWidget *owner);

@@ -16,6 +16,9 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <sys/stat.h>
+
 namespace {
 
 QString gCommonAppDataFolder;
@@ -37,9 +40,38 @@ QString HomeFolder()
     return UsableBase(home) && QFileInfo(home).isDir() ? QDir::cleanPath(home) : QString();
 }
 
+// The user's own folders are his alone; the all-users tree is shared with the local
+// users group, as the set-up makes it.
+constexpr mode_t kOwnFolderMode = 0700;
+constexpr mode_t kAllUsersFolderMode = 02775;
+
+// Makes the missing folders of path with exactly that mode, whatever the umask; the
+// folders that exist stay as they are.
+bool MakeFolders(const QString &path, mode_t mode)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return true;
+    const QString parent = info.absolutePath();
+    if (parent != info.absoluteFilePath() && !MakeFolders(parent, mode))
+        return false;
+    const QByteArray name = QFile::encodeName(info.absoluteFilePath());
+    if (::mkdir(name.constData(), mode) != 0)
+        return errno == EEXIST && QFileInfo(path).isDir();
+    ::chmod(name.constData(), mode);
+    return true;
+}
+
+bool InAllUsersFolder(const QString &path)
+{
+    const QString maker = QDir::cleanPath(JoinPath(CommonAppDataFolder(), kMakerFolderName));
+    const QString folder = QDir::cleanPath(path);
+    return folder == maker || folder.startsWith(maker + u'/');
+}
+
 QString MakeFolder(const QString &path)
 {
-    if (path.isEmpty() || !QDir().mkpath(path))
+    if (path.isEmpty() || !MakeFolders(path, InAllUsersFolder(path) ? kAllUsersFolderMode : kOwnFolderMode))
         return {};
     return path;
 }
@@ -69,7 +101,7 @@ QString LoadFolder(const char *name)
 {
     const QString path = InDataFolder(name);
     if (!path.isEmpty())
-        QDir().mkpath(path);
+        MakeFolder(path);
     return path;
 }
 
@@ -176,7 +208,7 @@ QString DefaultFieldListText()
 
 bool CreateFieldListFile(const QString &path)
 {
-    return !path.isEmpty() && WriteFileAtomically(path, EncodeCp1251(DefaultFieldListText()), nullptr, 0644);
+    return !path.isEmpty() && WriteFileAtomically(path, EncodeCp1251(DefaultFieldListText()));
 }
 
 QString FieldListFile(bool *ok)
@@ -379,7 +411,7 @@ bool CopySettingsIni(const QString &from, const QString &to, bool intoDataFolder
 bool CopyFileOver(const QString &from, const QString &to)
 {
     QByteArray bytes;
-    return ReadWholeFile(from, &bytes) && WriteFileAtomically(to, bytes, nullptr, 0644);
+    return ReadWholeFile(from, &bytes) && WriteFileAtomically(to, bytes);
 }
 
 QStringList SecretSettingKeys()

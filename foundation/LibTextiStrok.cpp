@@ -688,13 +688,18 @@
     X(TxtCopying, "Копирую") \
     X(TxtOverwriteDatabasePrompt, "Перезаписать базу данных (рекомендуется не перезаписывать)?") \
     X(TxtOverwriteFile, "Перезаписать файл") \
+    X(TxtSetupEditionCaption, "Ornavik - kivo [пользователь/ПК]") \
+    X(TxtOverwriteDatabaseAndTemplates, "Перезаписать базу данных и шаблоны ценников") \
     X(TxtFieldNameForbiddenChars, "Наименование поля не может содержать символы <, >, ; и переводы строк!") \
     X(TxtFieldValuesNotConvertible, "Значения поля не могут быть преобразованы в тип поля назначения!") \
     X(TxtDataFolderCreateFailed, "Не удалось создать папку данных программы:") \
     X(TxtFileNotProgramDatabase, "Файл не является базой данных программы:") \
     X(TxtSaveChangesFailed, "Не удалось сохранить изменения!") \
     X(TxtUnsavedChangesLost, "Несохраненные изменения отменены из-за ошибки базы данных!") \
-    X(TxtCopyError, "Ошибка копирования!")
+    X(TxtCopyError, "Ошибка копирования!") \
+    X(TxtTemplateNameForbiddenChars, "Имя шаблона не может содержать символ / и переводы строк!") \
+    X(TxtExample, "Пример:") \
+    X(TxtRecalcIncomplete, "Не удалось пересчитать все строки таблицы!")
 // clang-format on
 
 namespace {

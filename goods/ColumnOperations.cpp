@@ -537,14 +537,21 @@ bool CopyValuesSql(TSqlConnection *connection, const QString &table, const QStri
                    TValuesCopyError *error)
 {
     TValuesCopy copy;
-    if (!PrepareCopy(connection, table, source, target, copy) || !BeginWorkLevel(connection))
+    if (!PrepareCopy(connection, table, source, target, copy))
+        return Report(TValuesCopyError::Failed, error);
+    // The level stays open as the undo step only when the copy was made: a failed copy
+    // leaves no empty level behind.
+    TColumnChange level(connection, true);
+    if (!level.Begin())
         return Report(TValuesCopyError::Failed, error);
     TAtomicChange change(connection);
     if (!change.Begin())
         return Report(TValuesCopyError::Failed, error);
-    const TValuesCopyError result = CopyValues(copy);
+    TValuesCopyError result = CopyValues(copy);
     if (result == TValuesCopyError::None && !change.Commit())
-        return Report(TValuesCopyError::Failed, error);
+        result = TValuesCopyError::Failed;
+    if (result == TValuesCopyError::None)
+        level.Keep();
     return Report(result, error);
 }
 

@@ -116,6 +116,14 @@ void TColVisb_::AddSelectedColumn()
     if (!FKeeper->AddFieldColumn(chosen->data(Qt::UserRole).toString()))
         return;
     const int index = grid->ColumnCount() - 1;
+    // Only the calculator and the calendar open from a column added here.
+    TGridColumn added = grid->Column(index);
+    const int field = grid->FieldOfColumn(index);
+    const TFieldKind kind = field >= 0 ? grid->DataSet()->Field(field).Kind : TFieldKind::Unknown;
+    if (kind != TFieldKind::Currency && kind != TFieldKind::DateTime) {
+        added.ButtonStyle = TColumnButtonStyle::None;
+        grid->SetColumn(index, added);
+    }
     FFilling = true;
     QListWidgetItem *entry = AddGridEntry(grid->ColumnTitle(index), grid->Column(index).Visible);
     FFilling = false;

@@ -259,9 +259,12 @@ QString FormatNumberDisplay(const QString &format, TCurrency value, const TLocal
     if (sections[0].isEmpty())
         return value.ToText(locale.DecimalSeparator);
 
+    const std::optional<TCurrency> positive = value.Magnitude();
+    if (!positive)
+        return value.ToText(locale.DecimalSeparator);
+    const TCurrency magnitude = *positive;
     auto sectionUsable = [&](int index) { return index < sections.size() && !sections[index].isEmpty(); };
     int index = value.IsNegative() && sectionUsable(1) ? 1 : 0;
-    const TCurrency magnitude = TCurrency::FromScaled(value.IsNegative() ? -value.Scaled() : value.Scaled());
 
     TNumberSection scan = ScanSection(sections[index]);
     TNumberDigits digits;

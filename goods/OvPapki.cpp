@@ -729,7 +729,9 @@ bool TOvPapkiA::RenameFolder(QTreeWidgetItem *node, const QString &text)
     const QString keyColumn = Column(KeyField());
     const QString name = Column(QStringLiteral("name"));
     const QString caption = Column(QStringLiteral("caption"));
-    if (FReadOnly || IsTopKey(key) || keyColumn.isEmpty() || name.isEmpty() || caption.isEmpty())
+    // A folder without a name could not be told from the others.
+    if (FReadOnly || IsTopKey(key) || keyColumn.isEmpty() || name.isEmpty() || caption.isEmpty() ||
+        text.trimmed().isEmpty())
         return false;
     if (!FConnection->Exec(QStringLiteral("UPDATE %1 SET %2 = ?1, %3 = ?1 WHERE %4 = ?2")
                                .arg(TSqlConnection::QuoteIdentifier(SchemaTable()),

@@ -18,10 +18,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-namespace {
-
-} // namespace
-
 TOvTuneConnection::TOvTuneConnection(QWidget *ownerForm)
     : TOvCComponent(ownerForm)
     , FLocale(LocaleFormat())
@@ -285,6 +281,8 @@ void TOvTuneConnection::MakeDatedCopy()
 {
     const QFileInfo database(FFileBaza);
     const QString folder = FBackPath.isEmpty() ? database.absolutePath() : FBackPath;
+    // What a copy killed half-way left behind goes first.
+    RemoveAbandonedDatabaseCopies(folder);
     const QString target = DatedCopyPath(folder, FFileBaza, DatedCopyDateText(CurrentDate(), FLocale));
     QString error = QStringLiteral("the database file does not exist");
     if (database.isFile() && CopyDatabaseFile(FFileBaza, target, &error)) {
@@ -301,6 +299,7 @@ void TOvTuneConnection::RemoveOldCopies()
         return;
     const QDateTime threshold = database.lastModified().addDays(-FBackupTune.KeepDays);
     const QString folder = database.absolutePath();
+    RemoveAbandonedDatabaseCopies(folder);
     for (const QString &name : ListFilesSorted(folder)) {
         const QFileInfo file(JoinPath(folder, name));
         if (!IsDatedCopyName(name, FFileBaza) ||

@@ -1,5 +1,6 @@
 #include "goods/WindowPlacement.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -81,4 +82,16 @@ void PlaceWindowAt(QWidget *window, QPoint anchor, bool workArea)
         if (fitted != frame.topLeft())
             window->move(fitted);
     });
+}
+
+void CentreOnScreen(QWidget *window)
+{
+    QScreen *screen = QApplication::activeWindow() ? QApplication::activeWindow()->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!window || !screen)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
 }

@@ -1,13 +1,16 @@
 #include "mainlib/LibFormatFields.h"
 
+#include "foundation/LibErrorLog.h"
 #include "foundation/LibPathsFiles.h"
 #include "foundation/LibTextiStrok.h"
 #include "foundation/LibValuesInString.h"
 #include "foundation/OvOldTune.h"
 #include "foundation/StrsText.h"
 #include "mainlib/LibPlugins.h"
+#include "platform/PathTools.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <stdexcept>
@@ -106,7 +109,7 @@ std::optional<QString> FormatOneCell(const QString &formats, const QString &capt
     return std::nullopt;
 }
 
-bool FormatTableFieldsFile(const QString &fileName, int barcodeVariant)
+bool FormatTableFieldsFile(const QString &fileName, int barcodeVariant, const QString &targetFile)
 {
     if (barcodeVariant < 1)
         barcodeVariant = ReadSettingIntDef(TxtEan13FontVariant(), kDefaultBarcodeVariant);
@@ -119,9 +122,32 @@ bool FormatTableFieldsFile(const QString &fileName, int barcodeVariant)
         return false;
     }
     FormatCells(table);
-    const bool saved = table.SaveTableToFile(file);
+    const bool saved = table.SaveTableToFile(targetFile.isEmpty() ? file : targetFile);
     CalcformCommand("DestroyEAN13");
     return saved;
+}
+
+bool TFormattedTableCopy::Make(const QString &fileName, int barcodeVariant)
+{
+    FFileName.clear();
+    const QString dataFolder = SettingsFolder();
+    if (dataFolder.isEmpty())
+        return false;
+    FFolder = std::make_unique<QTemporaryDir>(JoinPath(dataFolder, QStringLiteral("print-table-XXXXXX")));
+    if (!FFolder->isValid()) {
+        WriteErrorLog(QStringLiteral("FormatTableFields: no temporary folder for the print table: ") +
+                      FFolder->errorString());
+        FFolder.reset();
+        return false;
+    }
+    const QString source = fileName.isEmpty() ? DefaultTableTextFile() : fileName;
+    const QString copy = FFolder->filePath(QFileInfo(source).fileName());
+    if (!FormatTableFieldsFile(source, barcodeVariant, copy)) {
+        FFolder.reset();
+        return false;
+    }
+    FFileName = copy;
+    return true;
 }
 
 std::optional<QString> FormatTableFieldsMem(const QString &tableText, int barcodeVariant)

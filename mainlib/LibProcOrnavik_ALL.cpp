@@ -107,16 +107,18 @@ const char *Answer(const TStringSet &answer, const char **result)
 }
 
 // The format pass of the print, then the library's "firma" and "enf". False when the
-// table cannot be had; nothing is forwarded then.
-bool PreparePrint(TStep step, TStringSet &input)
+// table cannot be had; nothing is forwarded then. A file print goes on with the
+// formatted copy, which lives as long as copy does.
+bool PreparePrint(TStep step, TStringSet &input, TFormattedTableCopy &copy)
 {
     const TFieldStr *barcode = input.Find(u"shtrih");
     const int barcodeVariant = barcode ? barcode->GetValueInt() : 0;
     switch (step) {
     case TStep::PrintFile: {
-        const TFieldStr *file = input.Find(u"fileNameTxt");
-        if (!file || !FormatTableFieldsFile(file->GetValue(), barcodeVariant))
+        TFieldStr *file = input.Find(u"fileNameTxt");
+        if (!file || !copy.Make(file->GetValue(), barcodeVariant))
             return false;
+        file->SetValue(copy.FileName());
         break;
     }
     case TStep::PrintMem: {
@@ -157,10 +159,11 @@ int RoutePluginCommand(const TRoute &route, const char *command, const char *par
 
     TStringSet input;
     input.SetTextUtf8(params);
+    TFormattedTableCopy table;
     if (route.Step == TStep::FolderPre) {
         input.FindOrAdd(QStringLiteral("directory"))->SetValue(TemplateFolder());
         input.FindOrAdd(QStringLiteral("directorynew"))->SetValue(NewTemplateFolder());
-    } else if (!PreparePrint(route.Step, input)) {
+    } else if (!PreparePrint(route.Step, input, table)) {
         return 0;
     }
     return LowByte(RunPluginCommand(route.Plugin, command, input.GetTextUtf8().constData(), result));

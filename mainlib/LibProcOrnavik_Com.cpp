@@ -35,7 +35,7 @@ bool WriteLines(const QString &fileName, const QStringList &lines)
         text += line;
         text += u"\r\n";
     }
-    return WriteFileAtomically(fileName, EncodeCp1251(text), nullptr, 0644);
+    return WriteFileAtomically(fileName, EncodeCp1251(text));
 }
 
 } // namespace

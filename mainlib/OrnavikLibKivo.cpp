@@ -219,6 +219,9 @@ ORNAVIK_EXPORT void DestroyFieldCom(void)
 ORNAVIK_EXPORT int32_t LoadAllFieldsCom(const char *file, char *buffer, int32_t size)
 {
     return Guarded(kExportFailed, [&] {
+        // Without room for the terminating zero nothing can be handed over.
+        if (!buffer || size < 1)
+            return 0;
         QString text;
         if (!LibProcOrnavik_Com::LoadAllFieldsCom(FromUtf8(file), text))
             return 0;

@@ -1,6 +1,7 @@
 #include "mainwin/CrCRSS.h"
 
 #include "foundation/Bcompon.h"
+#include "goods/WindowPlacement.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -16,20 +17,6 @@ QPointer<TCrCRSS_> &OpenWindow()
 {
     static QPointer<TCrCRSS_> window;
     return window;
-}
-
-// The middle of the screen the user works on: that of the active window, else the
-// primary one.
-void CentreOnScreen(QWidget *window)
-{
-    QScreen *screen = QApplication::activeWindow() ? QApplication::activeWindow()->screen() : nullptr;
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window->move(frame.topLeft());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "foundation/LibSysAllStrings.h"
 #include "foundation/LibTextiStrok.h"
 #include "foundation/LibValuesInString.h"
+#include "goods/GoodsSql.h"
 #include "goods/OrnavikTab.h"
 #include "goods/OvDBGrid.h"
 #include "goods/OvPapki.h"
@@ -13,10 +14,15 @@
 
 #include <QPointer>
 
+#include <utility>
+
 namespace {
 
 TMassProc gHostMassProc {};
 QPointer<TOvImport> gImport;
+// The load under way could not open its level: it writes nothing until the next begins,
+// since what it wrote could be neither saved nor undone as one step.
+bool gLoadRefused = false;
 
 TOrnavikTab *Goods()
 {
@@ -105,7 +111,7 @@ void MassGetFieldName(int32_t *index, char *name, int32_t size)
 
 void MassNextRow()
 {
-    if (!gImport || !gImport->IsWired())
+    if (gLoadRefused || !gImport || !gImport->IsWired())
         return;
     Guarded([] {
         TOrnavikTab &goods = *gImport->OrnavikTab();
@@ -126,7 +132,7 @@ void MassSetFieldValue(const char *caption, const char *value)
     const QString fieldCaption = caption ? CaptionOf(caption) : QString();
     const QString fieldValue = value ? QString::fromUtf8(value) : QString();
     TOrnavikTab *goods = Goods();
-    if (!goods)
+    if (!goods || gLoadRefused)
         return;
     Guarded([&] {
         if (fieldCaption == u'$' + TxtFieldPriceTagCount()) {
@@ -150,22 +156,25 @@ void MassSetFieldValue(const char *caption, const char *value)
 void MassClearFolder()
 {
     TOrnavikTab *goods = Goods();
-    if (!goods || !gImport->OvPapkiA())
+    if (!goods || gLoadRefused || !gImport->OvPapkiA())
         return;
     Guarded([&] { goods->DeleteFolderRowsInLoad(gImport->OvPapkiA()->CurrentFolder()); });
 }
 
 void MassGoToLast()
 {
-    if (TOrnavikTab *goods = Goods())
+    if (TOrnavikTab *goods = Goods(); goods && !gLoadRefused)
         Guarded([&] { goods->Last(); });
 }
 
 void MassBeginLoad()
 {
+    // As the column operations begin theirs: at the level cap the user may save first and
+    // the load then gets a fresh level.
+    gLoadRefused = true;
     TOrnavikTab *goods = Goods();
     if (goods && goods->Connection())
-        Guarded([&] { goods->Connection()->BeginLevel(); });
+        Guarded([&] { gLoadRefused = BeginWorkLevel(goods->Connection()) == 0; });
 }
 
 void MassReserved()
@@ -174,7 +183,8 @@ void MassReserved()
 
 void MassRecalcFormulas()
 {
-    if (!gImport || !gImport->OvFormatiFormuli() || !gImport->OvDBGrid())
+    // The end of a load: a refused one ends here too.
+    if (std::exchange(gLoadRefused, false) || !gImport || !gImport->OvFormatiFormuli() || !gImport->OvDBGrid())
         return;
     Guarded([] { gImport->OvDBGrid()->RecalcFormulas(); });
 }

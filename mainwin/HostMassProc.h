@@ -37,7 +37,9 @@ void MassSetFieldValue(const char *caption, const char *value);
 void MassClearFolder();
 // The last row, standing past it, so the next value goes into a new row.
 void MassGoToLast();
-// Opens a level of unsaved changes that the user saves or undoes.
+// Opens a level of unsaved changes that the user saves or undoes. When none can be
+// opened (the level cap, and the earlier changes were not saved) the load does not
+// start: the calls after it change nothing until the load ends with MassRecalcFormulas.
 void MassBeginLoad();
 void MassReserved();
 // The formulas of every row, once the main window has its formulas component.

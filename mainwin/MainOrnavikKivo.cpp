@@ -19,11 +19,11 @@
 #include "goods/OvTuneConnection.h"
 #include "goods/OvTuneDBGrid.h"
 #include "goods/OvTuneForm.h"
-#include "goods/VirorFileExt.h"
 #include "mainwin/ASpeedButton.h"
 #include "mainwin/Constants.h"
 #include "mainwin/ControlBar.h"
 #include "mainwin/HostMassProc.h"
+#include "mainwin/OvEdtPrnCenn.h"
 #include "mainwin/OvImport.h"
 #include "mainwin/OvLoadSaveTunes.h"
 #include "mainwin/ProgramStart.h"
@@ -267,13 +267,13 @@ void TMainOrnavikKivo_::CreateActions()
     AddAction(QStringLiteral("ActionBack"), &TxtCancel, {}, false);
 
     // Price-tag printing.
-    AddAction(QStringLiteral("ActionEditCennic"), &TxtEditPriceTag);
-    AddAction(QStringLiteral("ActionPapkaCennic"), &TxtTemplateFolder);
-    AddAction(QStringLiteral("ActionPrintCennici"), &TxtPrintPriceTags);
-    AddAction(QStringLiteral("ActionCheckCennic"), &TxtPriceTagCheck);
-    AddAction(QStringLiteral("ActionLoadFromPC"), &TxtLoadTagsFromDisk);
-    AddAction(QStringLiteral("ActionLoadFromSite"), &TxtLoadTagsFromHomePage);
-    AddAction(QStringLiteral("ActionPrintVBCennici"), &TxtPrintPriceTags);
+    AddAction(QStringLiteral("ActionEditCennic"), &TxtEditPriceTag, {}, false);
+    AddAction(QStringLiteral("ActionPapkaCennic"), &TxtTemplateFolder, {}, false);
+    AddAction(QStringLiteral("ActionPrintCennici"), &TxtPrintPriceTags, {}, false);
+    AddAction(QStringLiteral("ActionCheckCennic"), &TxtPriceTagCheck, {}, false);
+    AddAction(QStringLiteral("ActionLoadFromPC"), &TxtLoadTagsFromDisk, {}, false);
+    AddAction(QStringLiteral("ActionLoadFromSite"), &TxtLoadTagsFromHomePage, {}, false);
+    AddAction(QStringLiteral("ActionPrintVBCennici"), &TxtPrintPriceTags, {}, false);
     // Find and filter.
     AddAction(QStringLiteral("ActionFilter"), &TxtFilter, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A));
     AddAction(QStringLiteral("ActionFind"), &TxtSearch, QKeySequence(Qt::CTRL | Qt::Key_F));
@@ -482,7 +482,11 @@ void TMainOrnavikKivo_::CreateToolBar()
     SBEditCennic->setObjectName(QStringLiteral("SBEditCennic"));
     SBEditCennic->setAutoRaise(true);
     SBEditCennic->setMinimumSize(22, 22);
-    SBEditCennic->setDefaultAction(Face(Action(QStringLiteral("ActionEditCennic")), &TextEllipsis, &TxtEditPriceTag));
+    QAction *editFace = Face(Action(QStringLiteral("ActionEditCennic")), &TextEllipsis, &TxtEditPriceTag);
+    // A button shows its action's icon text, which drops a trailing "..." unless it is
+    // given one of its own.
+    editFace->setIconText(TextEllipsis());
+    SBEditCennic->setDefaultAction(editFace);
     PanelEditCennici->AddControl(SBEditCennic);
 
     for (TControlBand *band : { PanelMain, PanelFormuliFormati, PanelEditTabl, PanelBS, PanelHelp, PanelFindFiltr,
@@ -542,6 +546,9 @@ void TMainOrnavikKivo_::CreateWorkArea()
     OvTuneDBGrid = new TOvTuneDBGrid(this);
     OvTuneDBGrid->setObjectName(QStringLiteral("OvTuneDBGrid"));
     OvTuneDBGrid->SetDBGrid(OvDBGrid);
+    // Save and undo bring the columns in step with the table: titles from the catalogue
+    // again, columns whose field is gone removed.
+    OvTuneConnection->SetGridColumnsRefresh([this] { OvTuneDBGrid->RefreshColumns(true); });
 
     OvImport1 = new TOvImport(this);
     OvImport1->setObjectName(QStringLiteral("OvImport1"));
@@ -551,6 +558,12 @@ void TMainOrnavikKivo_::CreateWorkArea()
     OvImport1->SetOvDBGrid(OvDBGrid);
     OvImport1->SetFileIndex(0);
     SetMassProcImport(OvImport1);
+    EditPrintCennici1 = new TEditPrintCennici(this);
+    EditPrintCennici1->SetOvTuneDBGrid(OvTuneDBGrid);
+    EditPrintCennici1->SetOrnavikTab(OrnavikTab);
+    EditPrintCennici1->SetAActionManager(ActionManager1);
+    EditPrintCennici1->SetNamesCennici(ComboBoxEx1);
+    LoadSaveTunes1->SetEditPrintCennici(EditPrintCennici1);
     OvPodskazki = new TOvPodskazki;
     OvPodskazki->setObjectName(QStringLiteral("OvPodskazki"));
 
@@ -794,6 +807,10 @@ void TMainOrnavikKivo_::CreateMenus()
     printWith->menuAction()->setEnabled(false);
     connect(act("ActionPrintVBCennici"), &QAction::changed, printWith,
             [printWith, this] { printWith->menuAction()->setEnabled(Action("ActionPrintVBCennici")->isEnabled()); });
+    connect(printWith, &QMenu::aboutToShow, this, [printWith, this] {
+        if (Action("ActionPrintVBCennici")->isEnabled())
+            EditPrintCennici1->ShowTemplateList(printWith);
+    });
 
     PopupMenuCNN = new QMenu(this);
     PopupMenuCNN->setObjectName(QStringLiteral("PopupMenuCNN"));
@@ -1164,7 +1181,7 @@ void TMainOrnavikKivo_::ActOnStartParam()
 {
     if (FStartParam == QLatin1String(kStartParamNewTemplate)) {
         try {
-            AddTemplatesFromPC();
+            EditPrintCennici1->AddTemplatesFromPC();
         } catch (...) {
         }
         CloseDirectly();
@@ -1177,19 +1194,6 @@ void TMainOrnavikKivo_::CloseDirectly()
 {
     FClosing = true;
     close();
-}
-
-void TMainOrnavikKivo_::AddTemplatesFromPC()
-{
-    if (!OrnavikTab->IsOpen())
-        return;
-    OrnavikTab->LoadCaptionList();
-    const QString fields = OrnavikTab->CaptionList().join(QStringLiteral("\r\n"));
-    const QString kind = AskTemplateKind(this);
-    if (kind.compare(QLatin1String("MSWord"), Qt::CaseInsensitive) == 0)
-        ImportWordLabelTemplates(fields);
-    else if (kind.compare(QLatin1String("MSExcel"), Qt::CaseInsensitive) == 0)
-        ImportExcelLabelTemplates(fields);
 }
 
 void TMainOrnavikKivo_::closeEvent(QCloseEvent *event)

@@ -22,6 +22,7 @@ class TActionManager;
 class TCaptionPanel;
 class TControlBand;
 class TControlBar;
+class TEditPrintCennici;
 class TLoadSaveTunes;
 class TOpenedFiles;
 class TOrnavikTab;
@@ -103,6 +104,7 @@ public:
     TOrnavikTab *OrnavikTab;
     TOvTuneDBGrid *OvTuneDBGrid;
     TOvImport *OvImport1;
+    TEditPrintCennici *EditPrintCennici1;
     // The import file dialog's filter, in Qt's form; the dialog itself is made per command.
     QString OpenDialogImportFilter;
     TLoadSaveTunes *LoadSaveTunes1;
@@ -140,8 +142,6 @@ private:
     void ActOnStartParam();
     // Ends the program from the show event: only the settings are saved.
     void CloseDirectly();
-    // The template-adding road of the parameter "newcnn".
-    void AddTemplatesFromPC();
     // The closing steps before the window goes: false when the user chose to stay.
     bool ReadyToClose();
     // Asks about unsaved changes before the connection is renewed; false on Cancel.

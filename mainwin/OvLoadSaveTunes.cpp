@@ -6,6 +6,7 @@
 #include "goods/OvPapki.h"
 #include "goods/OvTuneConnection.h"
 #include "goods/OvTuneForm.h"
+#include "mainwin/OvEdtPrnCenn.h"
 #include "mainwin/ControlBar.h"
 
 #include <QTimer>
@@ -14,6 +15,16 @@ TLoadSaveTunes::TLoadSaveTunes(QObject *owner)
     : QObject(owner)
 {
     setObjectName(QStringLiteral("LoadSaveTunes1"));
+}
+
+TEditPrintCennici *TLoadSaveTunes::EditPrintCennici() const
+{
+    return FEditPrintCennici;
+}
+
+void TLoadSaveTunes::SetEditPrintCennici(TEditPrintCennici *printing)
+{
+    FEditPrintCennici = printing;
 }
 
 TOvTuneForm *TLoadSaveTunes::OvTuneForm() const
@@ -79,6 +90,8 @@ void TLoadSaveTunes::SysLoad()
 
 void TLoadSaveTunes::AllLoad()
 {
+    if (FEditPrintCennici)
+        FEditPrintCennici->LoadTunes();
     if (FOvTuneForm)
         FOvTuneForm->LoadTunes();
     if (FOvPapkiA)
@@ -92,6 +105,8 @@ void TLoadSaveTunes::AllLoad()
 
 void TLoadSaveTunes::AllSave()
 {
+    if (FEditPrintCennici)
+        FEditPrintCennici->SaveTunes();
     if (FOvTuneForm)
         FOvTuneForm->SaveTunes();
     if (FOvPapkiA)

@@ -9,6 +9,7 @@
 
 class QTimer;
 class TControlBar;
+class TEditPrintCennici;
 class TOvPapkiA;
 class TOvTuneConnection;
 class TOvTuneForm;
@@ -20,6 +21,8 @@ class TLoadSaveTunes : public QObject
 public:
     explicit TLoadSaveTunes(QObject *owner = nullptr);
 
+    TEditPrintCennici *EditPrintCennici() const;
+    void SetEditPrintCennici(TEditPrintCennici *printing);
     TOvTuneForm *OvTuneForm() const;
     void SetOvTuneForm(TOvTuneForm *keeper);
     TOvPapkiA *OvPapkiA() const;
@@ -50,6 +53,7 @@ public:
 private:
     void TimerTick();
 
+    QPointer<TEditPrintCennici> FEditPrintCennici;
     QPointer<TOvTuneForm> FOvTuneForm;
     QPointer<TOvPapkiA> FOvPapkiA;
     QPointer<TOvTuneConnection> FOvTuneConnection;

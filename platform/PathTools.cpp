@@ -61,6 +61,11 @@ QStringList ListFilesSorted(const QString &folder, const QStringList &extensions
     return kept;
 }
 
+QStringList ListAllFilesSorted(const QString &folder)
+{
+    return SortedEntries(folder, QDir::Files | QDir::Hidden);
+}
+
 QStringList ListFoldersSorted(const QString &folder)
 {
     return SortedEntries(folder, QDir::Dirs);

@@ -19,6 +19,8 @@ QString FileExtension(const QString &path);
 // extensions (all files when empty), sorted by name so that results never depend
 // on the file system's order.
 QStringList ListFilesSorted(const QString &folder, const QStringList &extensions = {});
+// Every regular file of folder, hidden ones included, sorted by name.
+QStringList ListAllFilesSorted(const QString &folder);
 
 // Names of the sub-folders of folder, sorted by name.
 QStringList ListFoldersSorted(const QString &folder);

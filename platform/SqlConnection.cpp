@@ -4,7 +4,10 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTime>
 
 #include <sqlite3.h>
@@ -12,6 +15,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 QString CollateText()
@@ -28,6 +34,98 @@ int CompareCollated(void *, int length1, const void *text1, int length2, const v
     return CompareTextIgnoringCase(a, b);
 }
 
+constexpr char kPartialSuffix[] = ".partial";
+// Where a database file's header holds its write and read format versions (2 and 2 for
+// the write-ahead log, 1 and 1 for the rollback journal).
+constexpr off_t kHeaderFormatVersions = 18;
+
+QString ErrnoText(const char *step)
+{
+    return QStringLiteral("%1: %2").arg(QLatin1String(step), QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+bool SyncFolderOf(const QByteArray &file)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(file)).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Copies source into the empty file copy with the backup API; SQLite's message on failure.
+QString BackupInto(const QByteArray &source, const QByteArray &copy)
+{
+    sqlite3 *from = nullptr;
+    sqlite3 *to = nullptr;
+    // Read-write (never create), so that closing it tidies the write-ahead log away as usual.
+    int rc = sqlite3_open_v2(source.constData(), &from, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_open_v2(copy.constData(), &to, SQLITE_OPEN_READWRITE, nullptr);
+    // The copy is thrown away when anything fails, so it needs no journal, and it is
+    // flushed to disk once, whole, before it takes its name.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(to, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(from, TSqlConnection::BusyTimeoutMs);
+        sqlite3_backup *backup = sqlite3_backup_init(to, "main", from, "main");
+        if (backup) {
+            rc = sqlite3_backup_step(backup, -1);
+            const int finish = sqlite3_backup_finish(backup);
+            if (rc == SQLITE_DONE)
+                rc = finish;
+        } else {
+            rc = sqlite3_errcode(to);
+        }
+    }
+    QString message;
+    if (rc != SQLITE_OK) {
+        message = QString::fromUtf8(sqlite3_errstr(rc));
+        if (from && sqlite3_errcode(from) != SQLITE_OK)
+            message = QString::fromUtf8(sqlite3_errmsg(from));
+    }
+    sqlite3_close_v2(to);
+    sqlite3_close_v2(from);
+    return message;
+}
+
+// SQLite's own check of the finished copy; its first complaint, or empty when sound.
+QString CheckCopy(const QByteArray &copy)
+{
+    sqlite3 *db = nullptr;
+    QString problem = QStringLiteral("the copy cannot be checked");
+    if (sqlite3_open_v2(copy.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *check = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK) {
+            if (sqlite3_step(check) == SQLITE_ROW) {
+                const QString answer = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(check, 0)));
+                problem = answer == QLatin1String("ok") ? QString() : answer;
+            } else {
+                problem = QString::fromUtf8(sqlite3_errmsg(db));
+            }
+        }
+        sqlite3_finalize(check);
+    }
+    sqlite3_close_v2(db);
+    return problem;
+}
+
+// Gives the finished copy the target's name, never replacing a file already there.
+bool RenameNoReplace(const QByteArray &from, const QByteArray &to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without that kind of rename: a hard link refuses an existing name too.
+    if (::link(from.constData(), to.constData()) != 0)
+        return false;
+    ::unlink(from.constData());
+    return true;
+}
+
 } // namespace
 
 bool CopyDatabaseFile(const QString &sourceFile, const QString &targetFile, QString *error)
@@ -37,44 +135,63 @@ bool CopyDatabaseFile(const QString &sourceFile, const QString &targetFile, QStr
             *error = message;
         return false;
     };
-    const QByteArray target = QFile::encodeName(targetFile);
-    const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const QFileInfo target(targetFile);
+    const QByteArray finalName = QFile::encodeName(target.absoluteFilePath());
+    if (QFileInfo::exists(targetFile) || target.isSymLink())
+        return failed(QStringLiteral("the file exists"));
+    QByteArray partial = QFile::encodeName(target.absolutePath()) + "/." + QFile::encodeName(target.fileName()) +
+        ".XXXXXX" + kPartialSuffix;
+    const int fd = ::mkostemps(partial.data(), int(std::strlen(kPartialSuffix)), O_CLOEXEC);
     if (fd < 0)
-        return failed(QString::fromLocal8Bit(std::strerror(errno)));
-    ::close(fd);
-
-    sqlite3 *source = nullptr;
-    sqlite3 *copy = nullptr;
-    QString message;
-    // Read-write (never create), so that closing it tidies the write-ahead log away as usual.
-    int rc = sqlite3_open_v2(QFile::encodeName(sourceFile).constData(), &source, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_open_v2(target.constData(), &copy, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(source, TSqlConnection::BusyTimeoutMs);
-        sqlite3_backup *backup = sqlite3_backup_init(copy, "main", source, "main");
-        if (backup) {
-            rc = sqlite3_backup_step(backup, -1);
-            const int finish = sqlite3_backup_finish(backup);
-            if (rc == SQLITE_DONE)
-                rc = finish;
-        } else {
-            rc = sqlite3_errcode(copy);
-        }
-    }
-    if (rc != SQLITE_OK) {
-        message = QString::fromUtf8(sqlite3_errstr(rc));
-        if (source && sqlite3_errcode(source) != SQLITE_OK)
-            message = QString::fromUtf8(sqlite3_errmsg(source));
-    }
-    sqlite3_close_v2(copy);
-    sqlite3_close_v2(source);
-    if (rc != SQLITE_OK) {
-        QFile::remove(targetFile);
-        QFile::remove(targetFile + QStringLiteral("-journal"));
+        return failed(ErrnoText("create the copy"));
+    // Held while the copy is made, so that a clean-up elsewhere leaves it alone.
+    ::flock(fd, LOCK_EX);
+    auto abandon = [&](const QString &message) {
+        ::unlink(partial.constData());
+        ::close(fd);
         return failed(message);
-    }
+    };
+    if (::fchmod(fd, 0600) != 0)
+        return abandon(ErrnoText("set the copy's mode"));
+    const QString copyError = BackupInto(QFile::encodeName(sourceFile), partial);
+    if (!copyError.isEmpty())
+        return abandon(copyError);
+    // The copy took the source's header, write-ahead log mode included; in the plain
+    // rollback mode reading it makes no side files, which a kill would leave behind.
+    // The next program to open it switches it back.
+    if (::pwrite(fd, "\1\1", 2, kHeaderFormatVersions) != 2)
+        return abandon(ErrnoText("write the copy's header"));
+    const QString problem = CheckCopy(partial);
+    if (!problem.isEmpty())
+        return abandon(QStringLiteral("the copy is not sound: ") + problem);
+    if (::fsync(fd) != 0)
+        return abandon(ErrnoText("flush the copy to disk"));
+    if (!RenameNoReplace(partial, finalName))
+        return abandon(ErrnoText("name the copy"));
+    ::close(fd);
+    if (!SyncFolderOf(finalName))
+        return failed(ErrnoText("flush the folder to disk"));
     return true;
+}
+
+void RemoveAbandonedDatabaseCopies(const QString &folder)
+{
+    const QDir dir(folder);
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^(\..+\.[A-Za-z0-9]{6}\.partial)(-journal|-wal|-shm)?$)"));
+    for (const QString &name : dir.entryList({ QStringLiteral(".*.partial*") }, QDir::Files | QDir::Hidden)) {
+        const QRegularExpressionMatch match = pattern.match(name);
+        if (!match.hasMatch())
+            continue;
+        // A copy still being made is locked by its maker; its side files go with it.
+        const QByteArray copy = QFile::encodeName(dir.absoluteFilePath(match.captured(1)));
+        const int fd = ::open(copy.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        const bool abandoned = fd < 0 ? errno == ENOENT : ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (abandoned)
+            ::unlink(QFile::encodeName(dir.absoluteFilePath(name)).constData());
+        if (fd >= 0)
+            ::close(fd);
+    }
 }
 
 // --- TSqlStatement ---

@@ -80,9 +80,14 @@ struct TSqlColumnInfo
 };
 
 // Copies a database file with SQLite's backup API, so that a copy is whole even when
-// the file is in use. The target must not exist; it is made readable by its owner only.
-// A failed copy leaves no target behind.
+// the file is in use. The copy is made under a hidden temporary name beside the target,
+// checked by SQLite, flushed to disk and only then given the target's name, which must
+// be free: a failed or interrupted copy never leaves a file under that name. The copy
+// is readable by its owner only.
 bool CopyDatabaseFile(const QString &sourceFile, const QString &targetFile, QString *error = nullptr);
+// Removes the temporary files that interrupted copies left in folder; a copy still
+// being made is left alone.
+void RemoveAbandonedDatabaseCopies(const QString &folder);
 
 class TSqlConnection : public QObject
 {

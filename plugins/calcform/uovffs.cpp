@@ -1,6 +1,10 @@
 // The plug-in's one EAN-13 encoder.
 #include "plugins/calcform/uovffs.h"
 
+#include "foundation/LibMessageBox.h"
+#include "foundation/LibTextiStrok.h"
+#include "foundation/OvOldTune.h"
+#include "plugins/calcform/CrSHK.h"
 #include "plugins/calcform/SHKEAN13.h"
 
 #include <memory>
@@ -45,4 +49,14 @@ std::optional<QString> InsertEAN13CheckDigit(const QString &digits, int position
     if (!gEncoder)
         return QString();
     return TSHKEAN13V1::InsertCheckDigit(digits, position);
+}
+
+QString ChooseEAN13Prefix(QWidget *owner)
+{
+    TCrSHK_ dialog(owner);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    if (!WriteSettingInt(TxtEan13FontVariant(), dialog.Variant()))
+        ShowSaveChangesFailed(owner);
+    return dialog.Prefix();
 }

@@ -1,10 +1,12 @@
 // The plug-in's one EAN-13 encoder, made and destroyed by the string commands and
-// used by the number formats.
+// used by the number formats, and the barcode dialog that writes a format's prefix.
 #pragma once
 
 #include <QString>
 
 #include <optional>
+
+class QWidget;
 
 // Makes a new encoder with empty tables, replacing a held one.
 void CreateEncoder();
@@ -17,3 +19,8 @@ void LoadEncoderVariant(int variant);
 QString EncodeEAN13(const QString &code);
 // Empty when no encoder is held; none when a character is not a digit.
 std::optional<QString> InsertEAN13CheckDigit(const QString &digits, int position);
+
+// Shows the barcode dialog over owner. On OK the font variant goes to the settings
+// and the format prefix it chose comes back; closed otherwise, nothing is written and
+// the prefix is empty.
+QString ChooseEAN13Prefix(QWidget *owner);

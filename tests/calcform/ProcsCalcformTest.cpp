@@ -5,9 +5,14 @@
 #include "tests/support/QStringPrinter.h"
 
 #include "foundation/LibPathsFiles.h"
+#include "foundation/LibValuesInString.h"
 #include "platform/Cp1251Codec.h"
+#include "plugins/calcform/ProcsCalcform.h"
 #include "tests/calcform/CalcformModule.h"
+#include "tests/calcform/DialogControls.h"
+#include "tests/calcform/FakeGridRecord.h"
 
+#include <QComboBox>
 #include <QFile>
 
 namespace {
@@ -34,7 +39,47 @@ protected:
         file.write(bytes);
     }
 
+    static QByteArray FileBytes(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    }
+
+    static QString Address(const void *object)
+    {
+        TFieldStr field;
+        field.SetValueObject(object);
+        return field.GetValue();
+    }
+
+    // The columns that the list's editor offers, opened with "Добавить" and closed.
+    static QStringList OfferedColumns(QDialog *list)
+    {
+        QStringList offered { "(not opened)" };
+        OnNextModalDialog([&](QDialog *editor) {
+            offered.clear();
+            auto *field = Control<QComboBox>(editor, "Pfield");
+            for (int i = 0; field && i < field->count(); ++i)
+                offered.append(field->itemText(i));
+            Click(editor, "CloseBtn");
+        });
+        Click(list, "AddBtn");
+        return offered;
+    }
+
+    // A list command over the fake grid, its dialog handled by the action.
+    TCommandAnswer RunList(const char *command, const std::function<void(QDialog *)> &action)
+    {
+        OnNextModalDialog(action);
+        if (QString::fromLatin1(command).compare("SetFormatsCNNFile", Qt::CaseInsensitive) == 0)
+            return FModule.Command(command, { { "fields", "A\r\nB\r\nC\r\n" } });
+        return FModule.Command(command, { { "DBGrid", Address(FGrid.Record()) },
+                                          { "ProcFormuli", Address(reinterpret_cast<const void *>(
+                                                               TFakeGridRecord::Procedure())) } });
+    }
+
     TCalcformModule FModule;
+    TFakeGridRecord FGrid { { "NAME", "FIELD1", "FIELD2" }, { "NAME", "Цена", "Кол" }, 3 };
 };
 
 } // namespace
@@ -68,15 +113,6 @@ TEST_F(ProcsCalcform, CommandNamesMatchWholeInAnyLetterCase)
         EXPECT_EQ(answer.Answered, c.answered) << '"' << c.name << '"';
     }
     EXPECT_EQ(FModule.RawCommand(nullptr, nullptr).Code, 0);
-}
-
-TEST_F(ProcsCalcform, EditorCommandsAnswerNothingYet)
-{
-    for (const char *name : { "SetFormatsCNN", "SetFormatsCNNFile", "setformulscnn" }) {
-        const TCommandAnswer answer = FModule.Command(name, { { "fields", "Цена" } });
-        EXPECT_EQ(answer.Code, 0) << name;
-        EXPECT_FALSE(answer.Answered) << name;
-    }
 }
 
 TEST_F(ProcsCalcform, ListsWithoutTheirFiles)
@@ -171,4 +207,186 @@ TEST_F(ProcsCalcform, MalformedParametersReadAsMissing)
         EXPECT_EQ(FModule.RawCommand("LoadDefaultEAN13", params).Code, 1);
     EXPECT_EQ(Barcode(), "%|0@63HA|SSSYSQ|");
     EXPECT_EQ(FModule.RawCommand("GetFieldOfFormat", "\x01\x04name=value\x05value=1\x06\x02").Key("result"), "1");
+}
+
+TEST(ProcsCalcformLists, StatementsAndAppends)
+{
+    EXPECT_EQ(ListStatement("Цена", "[0][,][00]"), "<Цена> := [0][,][00];");
+    EXPECT_EQ(ListStatement("Сумма", "<Цена> * <Кол>"), "<Сумма> := <Цена> * <Кол>;");
+    const struct
+    {
+        const char *name;
+        QString memo;
+        QString appended;
+    } cases[] = {
+        { "empty memo", "", "<A> := 1;\n\n\n" },
+        { "ends with a line break", "<B> := 2;\n", "<B> := 2;\n<A> := 1;\n\n\n" },
+        // The statement never joins the last line.
+        { "no final line break", "<B> := 2;", "<B> := 2;\n<A> := 1;\n\n\n" },
+        { "after an added one", "<B> := 2;\n\n\n", "<B> := 2;\n\n\n<A> := 1;\n\n\n" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(AppendStatementLine(c.memo, "<A> := 1;"), c.appended) << c.name;
+}
+
+TEST(ProcsCalcformLists, ColumnListLeavesOutTheMarkColumn)
+{
+    for (const char *mark : { "NAME", "name", "Name" }) {
+        TFakeGridRecord grid({ "FIELD1", mark, "FIELD2", "FIELD3" }, { "Товар", "NAME", "Цена", "Цена за кг" }, 0);
+        EXPECT_EQ(GridColumnList(grid.Record()), QStringList({ "Товар", "Цена", "Цена за кг" })) << mark;
+    }
+    // Only the field name counts: a column titled NAME over another field stays.
+    TFakeGridRecord titled({ "FIELD1", "NAMES" }, { "NAME", "Имена" }, 0);
+    EXPECT_EQ(GridColumnList(titled.Record()), QStringList({ "NAME", "Имена" }));
+    EXPECT_EQ(GridColumnList(nullptr), QStringList());
+}
+
+TEST_F(ProcsCalcform, FormulaListIsWrittenOnOkInWindows1251)
+{
+    WriteFile(FormulasFile(), EncodeCp1251(u"<Сумма> := <Цена> * <Кол>;\r\n"));
+    QString title;
+    QString shown;
+    const TCommandAnswer answer = RunList("setformulscnn", [&](QDialog *dialog) {
+        title = dialog->windowTitle();
+        shown = MemoText(dialog, "mformuli");
+        // The code page has the euro sign; it lacks the ideograph, which becomes "?".
+        SetMemoText(dialog, "mformuli", "<Сумма> := <Цена> * <Кол>;\n<Евро> := <Цена> / 90; € 日");
+        Click(dialog, "OKBtn");
+    });
+    EXPECT_EQ(title, "Формулы для расчета столбцов");
+    EXPECT_EQ(shown, "<Сумма> := <Цена> * <Кол>;\n");
+    EXPECT_EQ(answer.Code, 1);
+    EXPECT_EQ(answer.Keys(), QStringList({ "Value", "result" }));
+    EXPECT_EQ(answer.Key("result"), "-1");
+    const QString written = "<Сумма> := <Цена> * <Кол>;\r\n<Евро> := <Цена> / 90; € ?\r\n";
+    EXPECT_EQ(answer.Key("Value"), written);
+    EXPECT_EQ(FileBytes(FormulasFile()), EncodeCp1251(written));
+    EXPECT_EQ(FileBytes(FormulasFile()).right(5), QByteArray("\x88 ?\r\n"));
+    EXPECT_EQ(FModule.Command("GetFormulsCNN").Key("Value"), written);
+}
+
+TEST_F(ProcsCalcform, ListClosedWithoutOkLeavesTheFile)
+{
+    const QByteArray bytes = EncodeCp1251(u"<Цена> := [0];\r\n");
+    WriteFile(FormatsFile(), bytes);
+    WriteFile(FormulasFile(), bytes);
+    const struct
+    {
+        const char *command;
+        QStringList keys;
+    } cases[] = {
+        { "SetFormatsCNN", { "Value", "result" } },
+        { "SetFormatsCNNFile", { "result", "Value" } },
+        { "SetFormulsCNN", { "Value", "result" } },
+    };
+    for (const auto &c : cases) {
+        const TCommandAnswer answer = RunList(c.command, [](QDialog *dialog) {
+            SetMemoText(dialog, dialog->findChild<QPlainTextEdit *>("mformati") ? "mformati" : "mformuli", "changed");
+            Click(dialog, "CancelBtn");
+        });
+        EXPECT_EQ(answer.Code, 1) << c.command;
+        EXPECT_EQ(answer.Keys(), c.keys) << c.command;
+        EXPECT_EQ(answer.Key("result"), "0") << c.command;
+        EXPECT_EQ(answer.Key("Value"), "") << c.command;
+    }
+    EXPECT_EQ(FileBytes(FormatsFile()), bytes);
+    EXPECT_EQ(FileBytes(FormulasFile()), bytes);
+}
+
+TEST_F(ProcsCalcform, SavedListsAnswerInTheirKeyOrder)
+{
+    for (const char *command : { "SetFormatsCNN", "SetFormatsCNNFile" }) {
+        const TCommandAnswer answer = RunList(command, [](QDialog *dialog) {
+            SetMemoText(dialog, "mformati", "<A> := [0];");
+            Click(dialog, "OKBtn");
+        });
+        EXPECT_EQ(answer.Code, 1) << command;
+        EXPECT_EQ(answer.Keys(), QStringList(command == QStringLiteral("SetFormatsCNN")
+                                                 ? QStringList { "Value", "result" }
+                                                 : QStringList { "result", "Value" }))
+            << command;
+        EXPECT_EQ(answer.Key("result"), "-1") << command;
+        EXPECT_EQ(answer.Key("Value"), "<A> := [0];\r\n") << command;
+    }
+    EXPECT_EQ(FileBytes(FormatsFile()), "<A> := [0];\r\n");
+}
+
+TEST_F(ProcsCalcform, UnwritableListAnswersNothing)
+{
+    const QByteArray bytes = EncodeCp1251(u"<Цена> := [0];\r\n");
+    WriteFile(FormatsFile(), bytes);
+    ASSERT_TRUE(QFile::setPermissions(FormatsFile(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    TShownBox box;
+    const TCommandAnswer answer = RunList("SetFormatsCNN", [&](QDialog *dialog) {
+        SetMemoText(dialog, "mformati", "<Цена> := [00];");
+        AnswerNextBox(box);
+        Click(dialog, "OKBtn");
+    });
+    QFile::setPermissions(FormatsFile(), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(answer.Code, 0);
+    EXPECT_FALSE(answer.Answered);
+    EXPECT_EQ(FileBytes(FormatsFile()), bytes);
+    // The user is told that the list was not kept.
+    EXPECT_TRUE(box.Shown);
+    EXPECT_EQ(box.Caption, "Внимание!");
+    EXPECT_EQ(box.Text, "Не удалось сохранить изменения!");
+}
+
+TEST_F(ProcsCalcform, FieldListOffersExactlyItsNamesAndNoOwner)
+{
+    QWidget host;
+    host.show();
+    FModule.SyncApp(intptr_t(host.winId()));
+    QStringList offered;
+    QWidget *owner = &host;
+    const TCommandAnswer answer = RunList("SetFormatsCNNFile", [&](QDialog *dialog) {
+        owner = dialog->parentWidget();
+        offered = OfferedColumns(dialog);
+        Click(dialog, "CancelBtn");
+    });
+    EXPECT_EQ(answer.Code, 1);
+    // A final line break adds no name.
+    EXPECT_EQ(offered, QStringList({ "A", "B", "C" }));
+    EXPECT_EQ(owner, nullptr);
+
+    // The grid's list has the host's window as owner and its columns but the mark.
+    FModule.SyncApp(intptr_t(host.winId()));
+    offered.clear();
+    RunList("SetFormatsCNN", [&](QDialog *dialog) {
+        owner = dialog->parentWidget();
+        offered = OfferedColumns(dialog);
+        Click(dialog, "CancelBtn");
+    });
+    EXPECT_EQ(offered, QStringList({ "Цена", "Кол" }));
+    EXPECT_EQ(owner, &host);
+    FModule.SyncApp(0);
+}
+
+TEST_F(ProcsCalcform, GridAddressIsCheckedBeforeUse)
+{
+    TFakeGridRecord wrongMagic({ "NAME" }, { "NAME" }, 1);
+    wrongMagic.MutableRecord().Magic ^= 1;
+    TFakeGridRecord tooSmall({ "NAME" }, { "NAME" }, 1);
+    tooSmall.MutableRecord().Size = 8;
+    for (const char *command : { "SetFormatsCNN", "SetFormulsCNN" }) {
+        for (const TFakeGridRecord *grid : { &wrongMagic, &tooSmall }) {
+            TNoDialogGuard guard;
+            const TCommandAnswer answer = FModule.Command(command, { { "DBGrid", Address(grid->Record()) } });
+            EXPECT_EQ(answer.Code, 0) << command;
+            EXPECT_FALSE(answer.Answered) << command;
+            EXPECT_FALSE(guard.Opened) << command;
+            EXPECT_TRUE(grid->Calls.isEmpty()) << command;
+        }
+    }
+    // No grid at all (0, missing, not a number): the lists open with no columns.
+    for (const char *none : { "0", "", "abc" }) {
+        QStringList offered { "(not opened)" };
+        OnNextModalDialog([&](QDialog *dialog) {
+            offered = OfferedColumns(dialog);
+            Click(dialog, "CancelBtn");
+        });
+        const TCommandAnswer answer = FModule.Command("SetFormulsCNN", { { "DBGrid", none } });
+        EXPECT_EQ(answer.Code, 1) << none;
+        EXPECT_EQ(offered, QStringList()) << none;
+    }
 }

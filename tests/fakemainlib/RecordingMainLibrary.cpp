@@ -3,6 +3,7 @@
 #include "foundation/ModuleExports.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -21,6 +22,10 @@ std::map<std::string, TAnswer> gAnswers;
 std::map<std::string, int32_t> gStatus;
 std::string gFieldList;
 std::string gSourceName;
+// Set: "SetFormulsCNN" gives the grid this formulas text and recalculates every row,
+// as the formulas plug-in's "Пересчитать" does.
+bool gRecalc = false;
+std::string gRecalcFormulas;
 uint8_t gSourceExists = 0;
 // What was handed back, alive until the next call.
 std::string gReturned;
@@ -70,6 +75,31 @@ const char *Source(const char *exportName, const char *settingsFile, const TMass
     return gReturned.c_str();
 }
 
+// The value of a field of a value string; empty when it is missing.
+std::string FieldValue(const std::string &params, const std::string &name)
+{
+    const std::string head = "\x04name=" + name + "\x05value=";
+    const std::size_t start = params.find(head);
+    if (start == std::string::npos)
+        return {};
+    const std::size_t value = start + head.size();
+    const std::size_t end = params.find('\x06', value);
+    return params.substr(value, end == std::string::npos ? std::string::npos : end - value);
+}
+
+void RecalcThroughTheHost(const std::string &params)
+{
+    const auto procedure =
+        reinterpret_cast<TProcFormuli>(std::strtoll(FieldValue(params, "ProcFormuli").c_str(), nullptr, 10));
+    const auto *grid =
+        reinterpret_cast<const TDBGridRecord *>(std::strtoll(FieldValue(params, "DBGrid").c_str(), nullptr, 10));
+    if (!procedure || !IsDBGridRecord(grid))
+        return;
+    procedure(0, gRecalcFormulas.c_str());
+    for (grid->First(grid->Context); !grid->Eof(grid->Context); grid->Next(grid->Context))
+        grid->EditPost(grid->Context);
+}
+
 } // namespace
 
 ORNAVIK_EXPORT void SyncApp(intptr_t hostWindow)
@@ -86,6 +116,8 @@ ORNAVIK_EXPORT const char *GetVersia(int32_t details)
 ORNAVIK_EXPORT int32_t InputOutputStr(const char *command, const char *params, const char **result)
 {
     Record({ "InputOutputStr", Text(command), Text(params) });
+    if (gRecalc && Text(command) == "SetFormulsCNN")
+        RecalcThroughTheHost(Text(params));
     const auto found = gAnswers.find(Text(command));
     if (found == gAnswers.end())
         return 0;
@@ -159,6 +191,8 @@ ORNAVIK_EXPORT void FakeReset()
     gFieldList.clear();
     gSourceName.clear();
     gSourceExists = 0;
+    gRecalc = false;
+    gRecalcFormulas.clear();
 }
 
 ORNAVIK_EXPORT int32_t FakeCallCount()
@@ -190,6 +224,12 @@ ORNAVIK_EXPORT void FakeStatus(const char *exportName, int32_t status)
 ORNAVIK_EXPORT void FakeFieldList(const char *text)
 {
     gFieldList = text;
+}
+
+ORNAVIK_EXPORT void FakeRecalcWith(const char *formulas)
+{
+    gRecalc = true;
+    gRecalcFormulas = formulas;
 }
 
 ORNAVIK_EXPORT void FakeSourceName(const char *name, uint8_t exists)

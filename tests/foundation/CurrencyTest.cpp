@@ -36,7 +36,8 @@ TEST(Currency, ReadsNumberTexts)
         { "1,23445", 12344 },
         { "1,234451", 12345 },
         { "922337203685477,5807", std::numeric_limits<qint64>::max() },
-        { "-922337203685477,5808", std::numeric_limits<qint64>::min() },
+        { "-922337203685477,5807", -std::numeric_limits<qint64>::max() },
+        { "-922337203685477,5808", std::nullopt },
         { "922337203685477,5808", std::nullopt },
         { "99999999999999999999", std::nullopt },
         { "", std::nullopt },
@@ -86,6 +87,22 @@ TEST(Currency, FailsOnOverflowAndZeroDivisor)
     EXPECT_FALSE(CurrencyDivide(max, C(1000)));
     EXPECT_FALSE(TCurrency::FromDouble(1e300));
     EXPECT_EQ(TCurrency::FromDouble(0.1), C(1000));
+}
+
+// The lowest 64-bit count has no positive twin: it is no amount, and no routine makes it.
+TEST(Currency, RangeIsSymmetric)
+{
+    const qint64 max = std::numeric_limits<qint64>::max();
+    const qint64 min = std::numeric_limits<qint64>::min();
+    EXPECT_FALSE(TCurrency::FromDouble(-922337203685477.58));
+    EXPECT_FALSE(TCurrency::FromDouble(922337203685477.58));
+    EXPECT_TRUE(TCurrency::FromDouble(-922337203685477.0));
+    EXPECT_FALSE(CurrencySubtract(C(-max), C(1)));
+    EXPECT_FALSE(CurrencyAdd(C(-max), C(-1)));
+    EXPECT_FALSE(CurrencyMultiply(C(-max), C(10001)));
+    EXPECT_FALSE(C(-max).RoundedTo(0));
+    EXPECT_EQ(C(-max).Magnitude(), C(max));
+    EXPECT_FALSE(C(min).Magnitude());
 }
 
 TEST(Currency, RoundsHalfAwayFromZero)

@@ -95,6 +95,7 @@ protected:
     {
         DeferredMessage().SetTimer(nullptr);
         SetApplicationWindow(nullptr);
+        UnbindMainLibrary();
     }
 
     // Points the client at a fake and empties its journal and answers.

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
 
 namespace {
 
@@ -124,6 +125,49 @@ TEST_F(LibPathsFilesTest, AllUsersFolderIsTheOneTheSetUpMakes)
     SetCommonAppDataFolder(TestHomePath("blocked"));
     EXPECT_EQ(CommonSettingsFolder(), "");
     EXPECT_EQ(DefaultDatabaseFile(true), "");
+}
+
+// Whatever the umask: the data folder is the user's alone; the all-users tree is shared
+// with the users group, as the set-up makes it.
+TEST_F(LibPathsFilesTest, FreshFoldersAndFilesAreTheOwnersOnly)
+{
+    auto mode = [](const QString &path) {
+        struct stat status
+        {
+        };
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+        return status.st_mode & 07777;
+    };
+    for (const mode_t umaskValue : { 0000, 0022 }) {
+        ClearTestDataFolders();
+        const mode_t previous = ::umask(umaskValue);
+        SetCommonAppDataFolder(TestHomePath("var-lib"));
+        QDir(TestHomePath("var-lib")).removeRecursively();
+        const QString data = TestHomePath(kData);
+        ASSERT_FALSE(DatabaseFolder(false).isEmpty());
+        ASSERT_FALSE(TemplateFolder().isEmpty());
+        TextLoadFolder();
+        bool fieldList = false;
+        FieldListFile(&fieldList);
+        ASSERT_TRUE(fieldList);
+        ASSERT_TRUE(WriteSettingInt("x", 1));
+        WriteErrorLog("entry");
+        const QString set = ExchangeFolder() + "/Папка 1";
+        ASSERT_TRUE(CopySettingsSet(data, set));
+        ASSERT_FALSE(DatabaseFolder(true).isEmpty());
+        ::umask(previous);
+
+        for (const QString &folder :
+             { TestHomePath(".local/share/Belmarsk"), data, data + "/db", data + "/CNN", data + "/TXTLOAD" })
+            EXPECT_EQ(mode(folder), 0700u) << folder.toStdString() << " umask " << umaskValue;
+        for (const QString &file : { data + "/ornavik.ini", data + "/LogFileError.txt", data + "/fieldcom.txt",
+                                     set + "/ornavik.ini", set + "/fieldcom.txt" })
+            EXPECT_EQ(mode(file), 0600u) << file.toStdString() << " umask " << umaskValue;
+        for (const QString &folder :
+             { TestHomePath("var-lib/Belmarsk"), TestHomePath("var-lib/Belmarsk/Ornavik - kivo"),
+               TestHomePath("var-lib/Belmarsk/Ornavik - kivo/db") })
+            EXPECT_EQ(mode(folder), 02775u) << folder.toStdString() << " umask " << umaskValue;
+    }
 }
 
 TEST_F(LibPathsFilesTest, WithoutAHomeNothingIsMadeAnywhere)

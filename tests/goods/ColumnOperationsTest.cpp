@@ -312,9 +312,11 @@ TEST_F(ColumnOperationsTest, CopyConvertsAsTheTargetTakesOrChangesNothing)
         if (!c.ok) {
             EXPECT_EQ(FBoxes.Shown[0].Text, "Значения поля не могут быть преобразованы в тип поля назначения!");
         }
-        // The copy's level stays open, also when it failed.
-        EXPECT_EQ(FConnection.Level(), level + 1) << c.name;
-        ASSERT_TRUE(FConnection.RollbackLevel());
+        // A copy's level stays open as its undo step; a failed copy leaves none.
+        EXPECT_EQ(FConnection.Level(), level + (c.ok ? 1 : 0)) << c.name;
+        if (c.ok) {
+            ASSERT_TRUE(FConnection.RollbackLevel());
+        }
     }
 
     // Once every value converts, the copies go through.

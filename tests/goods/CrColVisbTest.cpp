@@ -118,5 +118,7 @@ TEST_F(CrColVisbTest, AddingAppendsATickedColumnWithTheButtonOfItsKind)
     EXPECT_EQ(Fields(), QStringList({ "name", "FIELD1", "FIELD2", "FIELD3", "FIELD4", "FIELD3", "FIELD3", "FIELD2" }));
     EXPECT_EQ(Entries(dialog.CheckListBox1).mid(5), QStringList({ "Цена [x]", "Цена [x]", "Артикул [x]" }));
     EXPECT_EQ(dialog.CheckListBox1->currentRow(), 7);
+    // Money opens the calculator from its button; a text column gets no button here.
     EXPECT_EQ(FGrid.Column(5).ButtonStyle, TColumnButtonStyle::Ellipsis);
+    EXPECT_EQ(FGrid.Column(7).ButtonStyle, TColumnButtonStyle::None);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 // The Russian conventions with a plain blank between thousands, to keep the cases readable.
@@ -100,6 +102,15 @@ TEST(DisplayFormat, NumberFormatRules)
 TEST(DisplayFormat, DefaultLocaleSeparatesThousandsWithNoBreakSpace)
 {
     EXPECT_EQ(FormatNumberDisplay("#,##0.00", Money("1234,5")), QString("1") + QChar(0x00A0) + "234,50");
+}
+
+TEST(DisplayFormat, ValuesAtTheEdgeOfTheRangeShowWhole)
+{
+    const qint64 max = std::numeric_limits<qint64>::max();
+    EXPECT_EQ(FormatNumberDisplay("#,##0.00", TCurrency::FromScaled(-max), TestLocale()), "-922 337 203 685 477,58");
+    // The lowest count is no amount; shown plainly, never negated.
+    EXPECT_EQ(FormatNumberDisplay("#,##0.00", TCurrency::FromScaled(std::numeric_limits<qint64>::min()), TestLocale()),
+              "-922337203685477,5808");
 }
 
 TEST(DisplayFormat, OfferedDateFormatsShowValues)

@@ -198,6 +198,18 @@ TEST_F(OvPapkiTest, RenameStoresBothNamesOrPutsTheOldOneBack)
               QVariant("Кофе в зёрнах/Кофе в зёрнах"));
     EXPECT_EQ(edited, QList<int>({ 2 }));
 
+    // No folder goes without a name: an empty one or one of blanks keeps the old name.
+    for (const char *empty : { "", "   " }) {
+        FBoxes.Shown.clear();
+        Node(2)->setText(0, empty);
+        EXPECT_EQ(Node(2)->text(0), "Кофе в зёрнах") << '"' << empty << '"';
+        EXPECT_EQ(Stored("SELECT name FROM TablePapki WHERE i1=2"), QVariant("Кофе в зёрнах"));
+        ASSERT_EQ(FBoxes.Shown.size(), 1);
+        EXPECT_EQ(FBoxes.Shown.first().Text, "Переименование не выполнено!");
+    }
+    EXPECT_EQ(edited, QList<int>({ 2 }));
+    FBoxes.Shown.clear();
+
     ASSERT_TRUE(FConnection.ExecScript(
         "CREATE TRIGGER refuse BEFORE UPDATE ON TablePapki BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     Node(2)->setText(0, "Чай 2");

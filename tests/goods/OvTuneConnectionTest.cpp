@@ -498,3 +498,93 @@ TEST(OvTuneConnectionKill, KilledSaveLeavesAllOrNoneOfTheChange)
     }
     std::printf("kill test: %d saves whole, %d not saved\n", whole, none);
 }
+
+// The child of the next test: closes the program's connection, which makes the dated
+// copy, and is killed somewhere inside.
+TEST(OvTuneConnectionKill, ChildClosesWithADatedCopy)
+{
+    const QByteArray database = qgetenv("ORNAVIK_KILL_COPY_DATABASE");
+    if (database.isEmpty())
+        GTEST_SKIP() << "runs only as the child of the kill test";
+    TSqlConnection connection;
+    ASSERT_TRUE(connection.Open(QString::fromLocal8Bit(database)));
+    TOvTuneConnection keeper;
+    keeper.SetConnection(&connection);
+    keeper.ApplyTunes(QString::fromLocal8Bit(database), 10);
+    fputs("closing\n", stdout);
+    fflush(stdout);
+    keeper.CloseConnection();
+    fputs("closed\n", stdout);
+    fflush(stdout);
+}
+
+TEST(OvTuneConnectionKill, KilledCopyLeavesNoDatedFileButAWholeOne)
+{
+    const QString path = CopyShippedDatabase("killcopy/db/ov.mdb");
+    const QString folder = QFileInfo(path).absolutePath();
+    constexpr int Rows = 40000;
+    {
+        TSqlConnection connection;
+        ASSERT_TRUE(connection.Open(path));
+        ASSERT_GT(connection.BeginLevel(), 0);
+        TSqlStatement insert = connection.Prepare("INSERT INTO tab1 (FIELD1, FIELD4) VALUES ('copied', ?1)");
+        const QString payload(200, u'ж');
+        for (int i = 0; i < Rows; ++i) {
+            insert.Bind(1, payload);
+            ASSERT_TRUE(insert.Exec());
+        }
+        ASSERT_TRUE(connection.CommitLevel());
+    }
+    auto datedCopies = [&] {
+        QStringList copies;
+        for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+            if (TOvTuneConnection::IsDatedCopyName(name, path))
+                copies << JoinPath(folder, name);
+        }
+        return copies;
+    };
+    auto isWhole = [](const QString &copy) {
+        TSqlConnection check;
+        return check.Open(copy) && check.QueryValue("PRAGMA quick_check").toString() == "ok" &&
+            check.QueryValue("SELECT count(*) FROM tab1 WHERE FIELD1='copied'").toInt() == Rows;
+    };
+    int whole = 0, none = 0;
+    for (int delayMs : { 0, 5, 20, 50, 100, 200, 400, 1000 }) {
+        for (const QString &copy : datedCopies())
+            QFile::remove(copy);
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ORNAVIK_KILL_COPY_DATABASE", path);
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(),
+                    { "--gtest_filter=OvTuneConnectionKill.ChildClosesWithADatedCopy" });
+        ASSERT_TRUE(child.waitForStarted());
+        QByteArray output;
+        while (!output.contains("closing") && child.waitForReadyRead(20000))
+            output += child.readAllStandardOutput();
+        ASSERT_TRUE(output.contains("closing")) << output.toStdString();
+        QThread::msleep(delayMs);
+        ::kill(pid_t(child.processId()), SIGKILL);
+        ASSERT_TRUE(child.waitForFinished());
+
+        // Either the day's copy is there and whole, or there is none.
+        const QStringList copies = datedCopies();
+        EXPECT_LE(copies.size(), 1) << delayMs;
+        for (const QString &copy : copies)
+            EXPECT_TRUE(isWhole(copy)) << copy.toStdString() << " after " << delayMs << " ms";
+        (copies.isEmpty() ? none : whole)++;
+    }
+    std::printf("copy kill test: %d copies whole, %d not made\n", whole, none);
+
+    // The next close makes a good copy and clears away what the killed ones left.
+    for (const QString &copy : datedCopies())
+        QFile::remove(copy);
+    TOvTuneConnection keeper;
+    keeper.ApplyTunes(path, 10);
+    keeper.BackupDatabaseFile();
+    ASSERT_FALSE(keeper.LastDatedCopy().isEmpty());
+    EXPECT_TRUE(isWhole(keeper.LastDatedCopy()));
+    QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    left.removeAll(QFileInfo(keeper.LastDatedCopy()).fileName());
+    EXPECT_EQ(left, QStringList({ "ov.mdb" })) << left.join(" | ").toStdString();
+}

@@ -215,6 +215,7 @@ TEST_F(TTabsTest, FieldTextFollowsTheProgramsConventions)
     }
     ASSERT_TRUE(FTab.Edit());
     EXPECT_FALSE(FTab.SetFieldValue("FIELD3", "12,5 руб."));
+    EXPECT_FALSE(FTab.SetFieldValue("FIELD3", "-922337203685477,5808"));
     EXPECT_FALSE(FTab.SetFieldValue("FIELD5", "31.02.2026"));
     FTab.Cancel();
 }

@@ -10,6 +10,7 @@
 
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 namespace {
@@ -119,16 +120,51 @@ TEST_F(LibFormatFieldsTest, EmptyTableAsksNothingOfCalcformAndShortTableOnlyOpen
     EXPECT_EQ(CalcformCommands(), QStringList({ "CreateEAN13", "LoadDefaultEAN13", "GetFormatsCNN", "DestroyEAN13" }));
 }
 
-TEST_F(LibFormatFieldsTest, FilePrintFormatsTheFileInPlace)
+TEST_F(LibFormatFieldsTest, FilePrintFormatsACopyAndLeavesTheCallersFile)
 {
     const QString file = TestHomePath("Таблица.txt");
-    WriteFile(file, EncodeCp1251(QString::fromUtf8("NAME\tA\r\n+\tЦена\r\n+\t1,5\r\n")));
+    const QByteArray original = EncodeCp1251(QString::fromUtf8("NAME\tA\r\n+\tЦена\r\n+\t1,5\r\n"));
+    WriteFile(file, original);
     ASSERT_EQ(
         Command("PrintPriceLabelsIzTxtMSExcelFileLast", Params({ { "fileNameTxt", file }, { "shtrih", "1" } })).Number,
         1);
-    EXPECT_EQ(DecodeCp1251(ReadFile(file)), QString::fromUtf8("NAME\tA\r\n+\tЦена\r\n[+]+\t[Цена]1,5\r\n"));
-    EXPECT_EQ(Value(Commands(kSheetbridgeFile).last().Second, "fileNameTxt"), file);
+    EXPECT_EQ(ReadFile(file), original);
+    const QList<TStubCall> tables = TableFiles(kSheetbridgeFile);
+    ASSERT_EQ(tables.size(), 1);
+    const QString copy = QString::fromUtf8(tables[0].First);
+    EXPECT_EQ(Value(Commands(kSheetbridgeFile).last().Second, "fileNameTxt"), copy);
+    EXPECT_NE(copy, file);
+    EXPECT_TRUE(copy.startsWith(SettingsFolder() + "/")) << copy.toStdString();
+    EXPECT_EQ(QFileInfo(copy).fileName(), QFileInfo(file).fileName());
+    EXPECT_EQ(DecodeCp1251(tables[0].Second), QString::fromUtf8("NAME\tA\r\n+\tЦена\r\n[+]+\t[Цена]1,5\r\n"));
+    // Gone with the command, folder and all.
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(copy).absolutePath()));
     EXPECT_EQ(CalcformCommands().last(), "DestroyEAN13");
+}
+
+// The caller prints the same file twice with the real Calcform: the second print gets
+// what the first got, and the file is never touched.
+TEST_F(LibFormatFieldsTest, SecondFilePrintOfTheSameFileGetsTheSameTable)
+{
+    PutRealPlugin(kCalcformFile);
+    WriteFile(FormatsFile(), EncodeCp1251(QString::fromUtf8("<Цена> := [# ###][,][00];\r\n")));
+    const QString file = TestHomePath("prices.txt");
+    // No mark column and bare line feeds, as a caller's own file may be.
+    const QByteArray original = EncodeCp1251(QString::fromUtf8("Товар\tЦена\nЧай\t1234,5\nКофе\t7\n"));
+    WriteFile(file, original);
+    for (int print = 0; print < 2; ++print) {
+        ASSERT_EQ(Command("PrintPriceLabelsIzTxtMSWordFileLast", Params({ { "fileNameTxt", file }, { "shtrih", "2" } }))
+                      .Number,
+                  1);
+        EXPECT_EQ(ReadFile(file), original) << print;
+    }
+    const QList<TStubCall> tables = TableFiles(kDocbridgeFile);
+    ASSERT_EQ(tables.size(), 2);
+    EXPECT_EQ(DecodeCp1251(tables[0].Second),
+              QString::fromUtf8("NAME\tТовар\tЦена\r\n+\tТовар\tЦена\r\n+\tЧай\t1 234,50\r\n+\tКофе\t7,00\r\n"));
+    EXPECT_EQ(tables[1].Second, tables[0].Second);
+    EXPECT_TRUE(BoxTextsAfterDelay().isEmpty());
 }
 
 TEST_F(LibFormatFieldsTest, FilePrintTakesTheBarcodeVariantFromTheSettingsBelowOne)
@@ -152,7 +188,9 @@ TEST_F(LibFormatFieldsTest, FilePrintTakesTheBarcodeVariantFromTheSettingsBelowO
             1);
         EXPECT_EQ(Value(Commands(kCalcformFile)[Commands(kCalcformFile).size() - 5].Second, "value"), c.Sent)
             << c.Shtrih << " " << c.Setting;
-        EXPECT_EQ(ReadFile(file), "NAME\tA\r\n+\ta\r\n[+]+\t[a]1\r\n");
+        EXPECT_EQ(QFileInfo(QString::fromUtf8(TableFiles(kDocbridgeFile).last().First)).fileName(), "ornavik_doc.txt");
+        EXPECT_EQ(TableFiles(kDocbridgeFile).last().Second, "NAME\tA\r\n+\ta\r\n[+]+\t[a]1\r\n");
+        EXPECT_EQ(ReadFile(file), "NAME\tA\r\n+\ta\r\n+\t1\r\n");
     }
 }
 

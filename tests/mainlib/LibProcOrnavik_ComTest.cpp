@@ -113,11 +113,13 @@ TEST_F(LibProcOrnavik_ComTest, WholeListFilesCrossInUtf8CutAtACharacter)
         EXPECT_STREQ(buffer, c.Text) << c.Size;
         EXPECT_EQ(buffer[c.Size], 'x') << c.Size;
     }
+    // No room, not even for the zero: nothing is written and nothing is claimed.
     for (int size : { 0, -5 }) {
         std::memset(buffer, 'x', sizeof buffer);
-        LoadAll(path.constData(), buffer, size);
+        EXPECT_FALSE(LoadAll(path.constData(), buffer, size)) << size;
         EXPECT_EQ(buffer[0], 'x') << size;
     }
+    EXPECT_FALSE(LoadAll(path.constData(), nullptr, sizeof buffer));
     EXPECT_FALSE(LoadAll(QFile::encodeName(TestHomePath("missing.txt")).constData(), buffer, sizeof buffer));
     EXPECT_FALSE(SaveAll(QFile::encodeName(TestHomePath("no/such/folder/x.txt")).constData(), "A"));
 }

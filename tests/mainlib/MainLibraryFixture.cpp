@@ -169,6 +169,24 @@ QList<TStubCall> MainLibraryTest::Journal(const QString &file) const
     return calls;
 }
 
+QList<TStubCall> MainLibraryTest::TableFiles(const QString &file) const
+{
+    QList<TStubCall> tables;
+    void *handle = StubHandle(file, false);
+    if (!handle)
+        return tables;
+    auto list = reinterpret_cast<const char *(*)()>(dlsym(handle, "StubTableFiles"));
+    const QByteArray text = list ? QByteArray(list()) : QByteArray();
+    dlclose(handle);
+    if (text.isEmpty())
+        return tables;
+    for (const QByteArray &entry : text.split('\x1e')) {
+        const qsizetype split = entry.indexOf('\x1f');
+        tables.append({ QStringLiteral("TableFile"), entry.left(split), entry.mid(split + 1) });
+    }
+    return tables;
+}
+
 QList<TStubCall> MainLibraryTest::Commands(const QString &file) const
 {
     QList<TStubCall> commands;

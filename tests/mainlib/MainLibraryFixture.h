@@ -99,6 +99,9 @@ protected:
     QList<TStubCall> Journal(const QString &file) const;
     // Its InputOutputStr calls only.
     QList<TStubCall> Commands(const QString &file) const;
+    // The table files its commands named by "fileNameTxt", as they were at the call
+    // (First: the path, Second: the bytes).
+    QList<TStubCall> TableFiles(const QString &file) const;
     // The loaded stub's answer to command from now on; result nullptr leaves the
     // caller's result text untouched. The stub is loaded for it when it is not.
     void StubAnswer(const QString &file, const char *command, int number, const char *result);

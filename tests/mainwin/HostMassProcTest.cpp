@@ -4,10 +4,12 @@
 #include "goods/OrnavikTab.h"
 #include "goods/OvDBGrid.h"
 #include "goods/OvPapki.h"
+#include "goods/OvTuneConnection.h"
 #include "goods/OvTuneDBGrid.h"
 #include "mainwin/OvImport.h"
 #include "platform/SqlConnection.h"
 #include "tests/support/QStringPrinter.h"
+#include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/ShippedDatabase.h"
 
 #include <gtest/gtest.h>
@@ -181,4 +183,37 @@ TEST_F(HostMassProcTest, WithoutAWiredImportOrOnAReadOnlyTableNothingChanges)
     FHost.GoToLast();
     LoadRow({ { "Товар", "Сахар" }, { TagCount, "2" } });
     EXPECT_EQ(StoredRows(), 3);
+}
+
+// A load at the level cap runs only on a level of its own: after Yes the earlier changes
+// are saved and the load gets a fresh level that undo takes back whole; after No it
+// does not start at all.
+TEST_F(HostMassProcTest, ALoadAtTheLevelCapRunsOnAFreshLevelOrNotAtAll)
+{
+    TScriptedMessageBoxes boxes;
+    TOvTuneConnection keeper;
+    keeper.SetConnection(&FConnection);
+    for (int i = 0; i < TSqlConnection::MaxLevels; ++i)
+        ASSERT_GT(FConnection.BeginLevel(), 0);
+    auto load = [&] {
+        FHost.BeginLoad();
+        FHost.GoToLast();
+        LoadRow({ { "Товар", "Сахар" }, { TagCount, "2" } });
+        FHost.RecalcFormulas();
+    };
+
+    boxes.Answers = { IdNo };
+    load();
+    EXPECT_EQ(FConnection.Level(), TSqlConnection::MaxLevels);
+    EXPECT_EQ(Column("FIELD1"), QStringList({ "Хлеб", "Соль" }));
+
+    boxes.Answers = { IdYes };
+    load();
+    ASSERT_EQ(boxes.Shown.size(), 2);
+    EXPECT_EQ(FConnection.Level(), 1);
+    EXPECT_EQ(Column("FIELD1"), QStringList({ "Хлеб", "Соль", "Сахар" }));
+    ASSERT_TRUE(FConnection.RollbackLevel());
+    FGoods.Requery();
+    EXPECT_EQ(Column("FIELD1"), QStringList({ "Хлеб", "Соль" }));
+    keeper.SetConnection(nullptr);
 }

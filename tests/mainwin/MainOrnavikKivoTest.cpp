@@ -6,6 +6,8 @@
 #include "foundation/LibPathsFiles.h"
 #include "foundation/LibTextiStrok.h"
 #include "foundation/OvOldTune.h"
+#include "goods/ColumnOperations.h"
+#include "goods/CrCopField.h"
 #include "goods/OrnavikTab.h"
 #include "goods/OvDBGrid.h"
 #include "goods/OvPapki.h"
@@ -22,10 +24,12 @@
 #include "tests/support/TestHome.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -320,19 +324,23 @@ TEST_F(MainOrnavikKivoTest, ActionsCarryTheirNamesCaptionsAndShortcutsAndWaitDis
         EXPECT_EQ(action->text(), each.Caption) << each.Name;
         EXPECT_EQ(action->toolTip(), each.Caption) << each.Name;
         EXPECT_EQ(action->shortcut(), each.Shortcut) << each.Name;
-        EXPECT_FALSE(action->isEnabled()) << each.Name;
-        EXPECT_TRUE(window.PendingActionNames().contains(each.Name)) << each.Name;
     }
-    // The 52 table-editing actions and the 18 of printing, find and filter, formulas and
-    // formats, price list and import.
-    EXPECT_EQ(window.PendingActionNames().size(), 70);
-    EXPECT_FALSE(window.PendingActionNames().contains("ActionSave"));
+    for (const QString &name : window.PendingActionNames())
+        EXPECT_FALSE(window.Action(name)->isEnabled()) << name.toStdString();
+    // The 52 table-editing actions and the 11 of find and filter, formulas and formats,
+    // price list and import.
+    EXPECT_EQ(window.PendingActionNames().size(), 63);
+    for (const char *bound : { "ActionSave", "ActionPrintCennici", "ActionPapkaCennic" })
+        EXPECT_FALSE(window.PendingActionNames().contains(bound)) << bound;
+    EXPECT_TRUE(window.PendingActionNames().contains("ActionDeleteRow"));
 
     // Buttons show their own captions and hints over the actions.
     EXPECT_EQ(window.OvSBPrint->text(), TxtPrint());
     EXPECT_EQ(window.OvSBPrint->toolTip(), TxtPrintPriceTags());
     EXPECT_EQ(window.OvSBCennik->text(), TxtPriceTag());
     EXPECT_EQ(window.OvSBCennik->toolTip(), TxtTemplateLoadAndSetup());
+    EXPECT_EQ(window.SBEditCennic->text(), "...");
+    EXPECT_EQ(window.SBEditCennic->toolTip(), TxtEditPriceTag());
 }
 
 TEST_F(MainOrnavikKivoTest, SaveAndUndoFollowTheOpenLevels)
@@ -610,4 +618,81 @@ TEST_F(MainOrnavikKivoTest, AFolderNameStillBeingTypedIsKeptByCloseAndReconnect)
         ASSERT_TRUE(reader.Open(DefaultDatabaseFile(false)));
         EXPECT_EQ(reader.QueryValue("select name from TablePapki").toString(), QString("Сладости")) << reconnect;
     }
+}
+
+// A copy of column values that fails keeps its dialog open for another try; no try may
+// leave an empty level behind that save and undo would light up for.
+TEST_F(MainOrnavikKivoTest, AFailedCopyOfColumnValuesLeavesNoLevelBehind)
+{
+    {
+        TSqlConnection seed;
+        ASSERT_TRUE(seed.Open(DefaultDatabaseFile(false)));
+        ASSERT_TRUE(seed.Exec("INSERT INTO tab1 (FIELD1) VALUES ('Хлеб')"));
+    }
+    TScriptedMessageBoxes boxes;
+    TMainOrnavikKivo_ window;
+    window.ConnectDatabase();
+    const int levels = window.OvPADOConnection->Level();
+    bool stayedOpen = true;
+    OnNextModalDialog([&](QDialog *dialog) {
+        auto *copy = static_cast<TCopField_ *>(dialog);
+        // "Товар" into "Цена": a name is no money.
+        copy->CFielf1->setCurrentIndex(copy->CFielf1->findText("Товар"));
+        copy->CFielf2->setCurrentIndex(copy->CFielf2->findText("Цена"));
+        copy->OKBtn->click();
+        copy->OKBtn->click();
+        stayedOpen = copy->isVisible();
+        copy->reject();
+    });
+    window.OrnavikTab->CopyColumnValues(&window);
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(boxes.Shown.size(), 2);
+    EXPECT_EQ(boxes.Shown[0].Text, TxtFieldValuesNotConvertible());
+    EXPECT_EQ(window.OvPADOConnection->Level(), levels);
+    EXPECT_FALSE(window.Action("ActionSave")->isEnabled());
+    EXPECT_FALSE(window.Action("ActionBack")->isEnabled());
+}
+
+// Save and undo take the grid's columns along: an undone column and a dropped one leave
+// no column behind, and the row formulas go on computing over what is left.
+TEST_F(MainOrnavikKivoTest, SaveAndUndoRefreshTheGridColumnsAndTheFormulasStillCompute)
+{
+    {
+        TSqlConnection seed;
+        ASSERT_TRUE(seed.Open(DefaultDatabaseFile(false)));
+        ASSERT_TRUE(seed.Exec("INSERT INTO tab1 (FIELD1, FIELD3) VALUES ('Хлеб', 2)"));
+    }
+    TMainOrnavikKivo_ window;
+    window.ConnectDatabase();
+    auto fields = [&] {
+        QStringList names;
+        for (int i = 0; i < window.OvDBGrid->ColumnCount(); ++i)
+            names << window.OvDBGrid->Column(i).FieldName.toUpper() + '/' + window.OvDBGrid->ColumnTitle(i);
+        return names;
+    };
+    const QStringList before = fields();
+
+    const QString added = window.OrnavikTab->AddColumn({ "Вес", TFieldKind::Currency, 0 });
+    ASSERT_EQ(added, "FIELD5");
+    ASSERT_TRUE(window.OvTuneDBGrid->AddFieldColumn(added));
+    EXPECT_EQ(fields(), before + QStringList { "FIELD5/Вес" });
+    window.Action("ActionBack")->trigger();
+    EXPECT_EQ(fields(), before);
+
+    ASSERT_TRUE(window.OrnavikTab->DropColumn("FIELD4"));
+    window.OvTuneDBGrid->DetachFieldColumn("FIELD4");
+    EXPECT_TRUE(fields().contains("/" + DeletedColumnTitle()));
+    window.Action("ActionSave")->trigger();
+    QStringList left = before;
+    left.removeAll("FIELD4/Страна");
+    EXPECT_EQ(fields(), left);
+
+    window.OvDBGrid->SetMyFormuli("<Артикул> := <Цена> * 2;");
+    int price = -1;
+    for (int i = 0; i < window.OvDBGrid->ColumnCount(); ++i)
+        if (window.OvDBGrid->Column(i).FieldName.toUpper() == "FIELD3")
+            price = i;
+    ASSERT_GE(price, 0);
+    ASSERT_TRUE(window.OvDBGrid->model()->setData(window.OvDBGrid->model()->index(0, price), "3"));
+    EXPECT_EQ(window.OrnavikTab->FieldText("FIELD2"), "6,00");
 }

@@ -2,12 +2,16 @@
 #include "platform/TextCollation.h"
 #include "tests/support/TestHome.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -221,4 +225,36 @@ TEST(SqlConnection, CopyOfADatabaseIsWholeAndNeverOverwrites)
     const QString failed = TestHomePath("FAILED.MDB");
     EXPECT_FALSE(CopyDatabaseFile(TestHomePath("missing.mdb"), failed));
     EXPECT_FALSE(QFileInfo::exists(failed));
+}
+
+TEST(SqlConnection, AbandonedCopiesGoButOneBeingMadeStays)
+{
+    const QString folder = TestHomePath("abandoned");
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QStringList files = {
+        ".OV_01-12-2026.MDB.a1B2c3.partial",
+        ".OV_01-12-2026.MDB.a1B2c3.partial-wal",
+        ".OV_01-12-2026.MDB.a1B2c3.partial-shm",
+        ".OV_02-12-2026.MDB.Zz9Zz9.partial-journal",
+        ".OV_03-12-2026.MDB.busy00.partial",
+        "OV_01-12-2026.MDB",
+        "notes.partial",
+        ".short.partial",
+    };
+    for (const QString &name : files) {
+        QFile file(folder + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const int busy = ::open(QFile::encodeName(folder + "/.OV_03-12-2026.MDB.busy00.partial").constData(), O_RDONLY);
+    ASSERT_GE(busy, 0);
+    ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+    RemoveAbandonedDatabaseCopies(folder);
+    ::close(busy);
+    EXPECT_EQ(
+        QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+        QStringList({ ".OV_03-12-2026.MDB.busy00.partial", ".short.partial", "OV_01-12-2026.MDB", "notes.partial" }));
+    RemoveAbandonedDatabaseCopies(folder);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({ ".short.partial", "OV_01-12-2026.MDB", "notes.partial" }));
 }

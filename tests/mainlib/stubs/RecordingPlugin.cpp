@@ -1,5 +1,6 @@
 // A recording stand-in for one plug-in. Every call goes into a journal that the tests
-// read with StubJournal; commands answer 1 and "result" true unless StubSetAnswer set
+// read with StubJournal (and StubTableFiles: the bytes of the file that a command's
+// "fileNameTxt" named at the call); commands answer 1 and "result" true unless StubSetAnswer set
 // another answer, and "GetFieldOfFormat" answers "[caption]value" with number 0. The
 // imports answer kExportFailed when the host record's Reserved2 is set. A command
 // with the key "askBox" asks the stub's own deferred box for that text.
@@ -10,6 +11,7 @@
 #include "foundation/OvDeferredMessage.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QHash>
 #include <QList>
 
@@ -27,6 +29,9 @@ QList<QByteArray> gJournal;
 QHash<QString, TAnswer> gAnswers;
 QByteArray gResult;
 QByteArray gJournalText;
+// Entries "path" 0x1F "bytes", joined by 0x1E.
+QList<QByteArray> gTableFiles;
+QByteArray gTableFilesText;
 
 void Record(const QByteArray &call, const QByteArray &first = {}, const QByteArray &second = {})
 {
@@ -60,6 +65,12 @@ ORNAVIK_EXPORT int32_t InputOutputStr(const char *command, const char *params, c
     }
     TStringSet input;
     input.SetTextUtf8(params);
+    // The table file as the plug-in finds it, which may be gone after the call.
+    if (const TFieldStr *table = input.Find(u"fileNameTxt")) {
+        QFile file(table->GetValue());
+        gTableFiles.append(table->GetValue().toUtf8() + '\x1f' +
+                           (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>")));
+    }
     if (const TFieldStr *box = input.Find(u"askBox"))
         DeferredMessage().ShowDeferredMessage(nullptr, box->GetValue(), MbOk);
     TStringSet output;
@@ -125,4 +136,10 @@ ORNAVIK_EXPORT const char *StubJournal(void)
 {
     gJournalText = gJournal.join('\x1e');
     return gJournalText.constData();
+}
+
+ORNAVIK_EXPORT const char *StubTableFiles(void)
+{
+    gTableFilesText = gTableFiles.join('\x1e');
+    return gTableFilesText.constData();
 }
