@@ -1,7 +1,9 @@
 #include "platform/office/DocxDocument.h"
 
-#include "tests/support/OfficeRun.h"
+#include "platform/office/OfficeConvert.h"
+#include "tests/officelayer/SharedOffice.h"
 #include "tests/support/OoxmlFixtures.h"
+#include "tests/support/PdfTools.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/TestHome.h"
 
@@ -305,8 +307,9 @@ TEST(DocxDocument, JoinedSheetsPrintAPageEachWithTheirOwnPictures)
     EXPECT_TRUE(AllDifferent(drawingIds));
     EXPECT_EQ(xml.select_nodes("//w:pageBreakBefore").size(), 2u);
 
-    const QString pdf = ConvertWithOffice(joined, "pdf", TestHomePath("pdf"));
-    ASSERT_FALSE(pdf.isEmpty());
+    TOfficeConvert office(SharedOfficeRoot());
+    const QString pdf = TestHomePath("joined.pdf");
+    ASSERT_TRUE(office.Convert(joined, pdf)) << office.LastError().toStdString();
     ASSERT_EQ(PdfPageCount(pdf), 3);
     for (int page = 1; page <= 3; ++page) {
         const QString text = PdfText(pdf, page);
