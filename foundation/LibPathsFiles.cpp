@@ -177,6 +177,16 @@ QString CmdProgIniFile()
     return InDataFolder(kCmdProgIniName);
 }
 
+QString ReadFirmName()
+{
+    return TIniFile(CmdProgIniFile()).ReadString(QStringLiteral("ForPrint"), QStringLiteral("FirmName"));
+}
+
+bool WriteFirmName(const QString &name)
+{
+    return TIniFile(CmdProgIniFile()).WriteString(QStringLiteral("ForPrint"), QStringLiteral("FirmName"), name);
+}
+
 QString DefaultTableTextFile()
 {
     return InDataFolder(kDefaultTableTextName);

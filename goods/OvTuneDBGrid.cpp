@@ -134,6 +134,14 @@ bool TTuneDBGrid::CheckReadOnly()
     return true;
 }
 
+bool TTuneDBGrid::CheckCellsReadOnly()
+{
+    if (!HasDataSet() || !FDBGrid->ReadOnly())
+        return CheckReadOnly();
+    ReportError(ErrorKeyNotModify(), TxtTableReadOnly());
+    return true;
+}
+
 bool TTuneDBGrid::CheckSelection()
 {
     if (FDBGrid && FDBGrid->selectionModel()->hasSelection())
@@ -305,7 +313,7 @@ void TTuneDBGrid::EditCurrentCell()
 
 void TTuneDBGrid::EditCellValue(QObject *sender)
 {
-    if (!HasDataSet() || CheckReadOnly() || FInEditButton)
+    if (!HasDataSet() || FInEditButton || CheckCellsReadOnly())
         return;
     TFlagGuard busy(FInEditButton);
     TOvDBGrid *grid = FDBGrid;
@@ -597,7 +605,7 @@ bool TTuneDBGrid::PasteBlock(int folderKey)
 {
     TMyTab *tab = Tab();
     // Pasting writes rows, so a read-only table refuses it like any other change.
-    if (!tab || CheckReadOnly())
+    if (!tab || CheckCellsReadOnly())
         return false;
     QStringList columns;
     for (int i = std::max(FDBGrid->SelectedColumn(), 0); i < FDBGrid->ColumnCount(); ++i) {

@@ -50,6 +50,11 @@ public:
     bool HasDataSet() const;
     // True (refused) after the error event when the data set is read-only.
     bool CheckReadOnly();
+    // The same when the grid itself is read-only too (the table-editing password): every
+    // road that writes into cells from the grid (the edit buttons and Ctrl+E with their
+    // pickers, the pasted block) passes here. The marks are no cell editing and stay
+    // settable.
+    bool CheckCellsReadOnly();
     // True (refused) after the error event when no row is selected.
     bool CheckSelection();
 

@@ -91,8 +91,3 @@ bool SetDefaultTextFileName(const QString &value)
 }
 
 } // namespace LibBoxINIFile
-
-QString ReadFirmName()
-{
-    return ReadText(kForPrintSection, QStringLiteral("FirmName"));
-}
