@@ -91,6 +91,11 @@ void TOvTuneConnection::DoBeginTransComplete(int level, bool ok, const QString &
     if (OnBeginTransComplete)
         OnBeginTransComplete(FConnection, level, error, status);
     if (status == TEventStatus::ErrorsOccurred) {
+        // A file that cannot be written keeps no change: saving first would not help.
+        if (FConnection && FConnection->IsReadOnly()) {
+            ShowTableReadOnly(nullptr);
+            return;
+        }
         // Mostly the level cap: the command can run once the earlier changes are saved.
         if (AskSaveBeforeCommand(nullptr) == IdYes)
             SaveChanges();

@@ -8,6 +8,7 @@
 #include "goods/TTabs.h"
 #include "platform/Cp1251Codec.h"
 #include "platform/PathTools.h"
+#include "tests/support/FileRightsAsUser.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/ShippedDatabase.h"
 
@@ -23,6 +24,7 @@
 #include <csignal>
 #include <cstdio>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -194,6 +196,26 @@ TEST_F(OvTuneConnectionTest, SixthBeginAsksToSaveTheEarlierChanges)
         EXPECT_EQ(GoodsInFile(), c.inFile);
         FConnection.Close();
     }
+}
+
+// In a database that cannot be written, an editing command is refused as such: saving
+// first would not help.
+TEST_F(OvTuneConnectionTest, ReadOnlyDatabaseRefusesEveryLevel)
+{
+    FConnection.Close();
+    ASSERT_EQ(::chmod(QFile::encodeName(FPath).constData(), 0444), 0);
+    {
+        TFileRightsAsUser asUser;
+        ASSERT_TRUE(FConnection.Open(FPath));
+        ASSERT_TRUE(FConnection.IsReadOnly());
+        EXPECT_EQ(FConnection.BeginLevel(), 0);
+        EXPECT_EQ(FKeeper->TransactionCount(), 0);
+        EXPECT_TRUE(ActionsDisabled());
+        ASSERT_EQ(FBoxes.Shown.size(), 1);
+        EXPECT_EQ(FBoxes.Shown[0].Text, TxtTableReadOnly());
+        FConnection.Close();
+    }
+    ::chmod(QFile::encodeName(FPath).constData(), 0600);
 }
 
 TEST_F(OvTuneConnectionTest, LevelsEndedBySqliteCountAsRolledBack)
