@@ -194,6 +194,9 @@ int TOvTuneConnection::CloseConnection()
     if (!FConnection)
         return IdNo;
     int answer = 0;
+    // A file that never opened, missing or damaged, is neither copied nor a reason to
+    // let the older copies go: they may be all that is left.
+    const bool opened = FConnection->IsOpen();
     // What was typed into the row being edited is asked about with the rest.
     FConnection->PostPendingEdits();
     if (InTransaction()) {
@@ -210,7 +213,8 @@ int TOvTuneConnection::CloseConnection()
         }
     }
     FConnection->Close();
-    BackupDatabaseFile();
+    if (opened)
+        BackupDatabaseFile();
     return answer;
 }
 

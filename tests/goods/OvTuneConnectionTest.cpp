@@ -344,6 +344,22 @@ TEST_F(OvTuneConnectionTest, CloseAsksAboutUnsavedChanges)
     EXPECT_EQ(unconnected.CloseConnection(), IdNo);
 }
 
+// A damaged database that never opened is not copied at closing, and the older copies,
+// which may be all that is left of it, stay.
+TEST_F(OvTuneConnectionTest, ClosingADatabaseThatNeverOpenedKeepsTheOldCopies)
+{
+    FConnection.Close();
+    const QString old = TestHomePath("tune/db/OV_01-11-2026.MDB");
+    SetFileDate(old, QDateTime(Today, QTime(12, 0)).addDays(-40));
+    ASSERT_TRUE(QFile::resize(FPath, 4096 + 100));
+    SetFileDate(FPath, QDateTime(Today, QTime(12, 0)));
+    EXPECT_FALSE(FConnection.Open(FPath));
+    FKeeper->ApplyTunes(FPath, 5);
+    EXPECT_EQ(FKeeper->CloseConnection(), 0);
+    EXPECT_TRUE(FKeeper->LastDatedCopy().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(old));
+}
+
 TEST_F(OvTuneConnectionTest, DatedCopiesTakeTheFirstFreeNameOfTheDay)
 {
     TLocaleFormat slashes = LocaleFormat();
