@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 
 namespace {
 
@@ -492,10 +493,10 @@ template<typename View> void TStringSet::ParseEagerly(View rest)
     });
 }
 
-void TStringSet::SetText(QStringView text)
+template<typename View> void TStringSet::Parse(View text)
 {
     Clear();
-    const std::optional<QStringView> content = SetContent(text);
+    const std::optional<View> content = SetContent(text);
     if (!content)
         return;
     const qsizetype fields = CountOf(*content, kFieldEnd);
@@ -504,27 +505,28 @@ void TStringSet::SetText(QStringView text)
         return;
     }
     // Places are kept in 31 bits; a set that large is read no further than that.
-    FSourceUtf8 = false;
-    FText16 = content->first(std::min<qsizetype>(content->size(), OwnedBit - 1)).toString();
+    const View kept = content->first(std::min<qsizetype>(content->size(), OwnedBit - 1));
+    View source;
+    if constexpr (std::is_same_v<View, QStringView>) {
+        FText16 = kept.toString();
+        source = FText16;
+    } else {
+        FText8 = kept.toByteArray();
+        source = FText8;
+    }
+    FSourceUtf8 = !std::is_same_v<View, QStringView>;
     FSlots.reserve(std::size_t(fields));
-    ForEachBodyStart(QStringView(FText16), [&](qsizetype bodyStart) { FSlots.push_back(quint32(bodyStart)); });
+    ForEachBodyStart(source, [&](qsizetype bodyStart) { FSlots.push_back(quint32(bodyStart)); });
+}
+
+void TStringSet::SetText(QStringView text)
+{
+    Parse(text);
 }
 
 void TStringSet::SetTextUtf8(QByteArrayView text)
 {
-    Clear();
-    const std::optional<QByteArrayView> content = SetContent(text);
-    if (!content)
-        return;
-    const qsizetype fields = CountOf(*content, kFieldEnd);
-    if (ReadsEagerly(*content, fields)) {
-        ParseEagerly(*content);
-        return;
-    }
-    FSourceUtf8 = true;
-    FText8 = content->first(std::min<qsizetype>(content->size(), OwnedBit - 1)).toByteArray();
-    FSlots.reserve(std::size_t(fields));
-    ForEachBodyStart(QByteArrayView(FText8), [&](qsizetype bodyStart) { FSlots.push_back(quint32(bodyStart)); });
+    Parse(text);
 }
 
 // Calls write with the name and value of every field in list order, as views into the

@@ -84,6 +84,7 @@ public:
 
 private:
     TFieldStr *AddField();
+    template<typename View> void Parse(View text);
     template<typename View> void ParseEagerly(View rest);
     // The parsed field at index as a field of its own, made at the first request.
     TFieldStr *Materialize(std::size_t index) const;
