@@ -42,6 +42,8 @@ constexpr int kCheckWidth = 250;
 constexpr int kListLeft = 310;
 constexpr int kListWidth = 350;
 constexpr int kRowHeight = 22;
+// The width of the window showing only its top bar.
+constexpr int kNormalWidth = 720;
 
 void StyleMappingControl(QWidget *control)
 {
@@ -124,6 +126,7 @@ void TImpTXT_::BuildForm()
     bar->addWidget(BitBLoad);
     bar->addWidget(Button3);
     bar->addStretch();
+    PanelTop->setFixedHeight(bar->sizeHint().height());
 
     PanelBody = new QWidget(this);
     PanelBody->setObjectName("PanelBody");
@@ -217,6 +220,9 @@ void TImpTXT_::BuildForm()
     Timer2->setSingleShot(true);
 
     auto *layout = new QVBoxLayout(this);
+    // The panels appear as the window is maximized: a minimum size growing with them
+    // would make the window resize itself and lose the maximized state.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(PanelTop);
@@ -381,10 +387,8 @@ void TImpTXT_::SetCollapsed(bool collapsed)
     if (PanelBody->isHidden() == collapsed)
         return;
     PanelBody->setVisible(!collapsed);
-    if (collapsed) {
-        layout()->activate();
-        resize(std::max(width(), 720), PanelTop->sizeHint().height());
-    }
+    if (collapsed)
+        resize(kNormalWidth, PanelTop->height());
 }
 
 void TImpTXT_::FormShow()
