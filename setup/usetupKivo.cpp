@@ -39,6 +39,7 @@ TSetupSystem *gSystem = &gRealSystem;
 
 constexpr unsigned kProgramFileMode = 0755;
 constexpr unsigned kDataFileMode = 0644;
+constexpr unsigned kDataFolderMode = 0700;
 constexpr unsigned kDatabaseMode = 0600;
 constexpr unsigned kCommonFolderMode = 02775;
 constexpr unsigned kCommonDatabaseMode = 0664;
@@ -335,7 +336,9 @@ void TSetupInstaller::CopyDataFolder(const QString &source, const QString &targe
         const QFileInfo info(path);
         if (info.isDir()) {
             const QString folder = JoinPath(target, name);
-            QDir().mkpath(folder);
+            // The data folder is the user's alone, as the program makes its folders.
+            if (!QFileInfo(folder).isDir() && QDir().mkpath(folder))
+                SetMode(folder, kDataFolderMode);
             CopyDataFolder(path, folder);
         } else if (info.isFile() && !IsProgramFile(path)) {
             CopyDataFile(path, target, name);

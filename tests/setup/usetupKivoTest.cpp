@@ -172,6 +172,7 @@ TEST_F(SetupInstall, FirstInstallPutsEveryFileInItsPlace)
     EXPECT_EQ(ModeOf(Data("db/ov.mdb")), 0600u);
     EXPECT_EQ(ReadFile(Data("CNN/tag.doc")), "doc 1");
     EXPECT_TRUE(QFileInfo(Data("sub")).isDir());
+    EXPECT_EQ(ModeOf(Data("CNN")), 0700u);
     EXPECT_FALSE(QFileInfo::exists(Data("sub/module.so")));
     EXPECT_FALSE(QFileInfo::exists(Data("DB.CNN")));
     EXPECT_FALSE(QFileInfo::exists(Data("link.txt")));
