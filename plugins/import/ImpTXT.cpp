@@ -103,8 +103,8 @@ TImpTXT_::~TImpTXT_() = default;
 void TImpTXT_::BuildForm()
 {
     setObjectName("ImpTXT_");
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setWindowTitle(TxtLoadGoodsFromTextFile());
 
     PanelTop = new TCaptionPanel(this);
@@ -245,8 +245,7 @@ void TImpTXT_::BuildForm()
     connect(StringGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenuLoad->popup(StringGrid1->viewport()->mapToGlobal(at)); });
     connect(StringGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, &TImpTXT_::StringGrid1Click);
-    connect(StringGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &TImpTXT_::StringGrid1Click);
+    connect(StringGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TImpTXT_::StringGrid1Click);
 
     // At first only the top bar shows.
     SetCollapsed(true);
@@ -291,8 +290,8 @@ QWidget *TImpTXT_::BuildOptionPanels()
     FModeGroup = new QButtonGroup(this);
     dpt_rb_2_1 = Radio("dpt_rb_2_1", TImportLoader::LoadModeCaption(TLoadMode::ClearFolder), FModeGroup,
                        int(TLoadMode::ClearFolder));
-    dpt_rb_2_2 = Radio("dpt_rb_2_2", TImportLoader::LoadModeCaption(TLoadMode::FromEnd), FModeGroup,
-                       int(TLoadMode::FromEnd));
+    dpt_rb_2_2 =
+        Radio("dpt_rb_2_2", TImportLoader::LoadModeCaption(TLoadMode::FromEnd), FModeGroup, int(TLoadMode::FromEnd));
     dpt_rb_2_3 = Radio("dpt_rb_2_3", TImportLoader::LoadModeCaption(TLoadMode::FromCurrent), FModeGroup,
                        int(TLoadMode::FromCurrent));
     auto *modes = new QVBoxLayout(PanelRejimi);

@@ -96,8 +96,8 @@ template<typename Add> void ForEachSourceCell(QStringView line, QStringView sepa
     qsizetype position = 0;
     for (;;) {
         qsizetype next = 0;
-        if (quoting && position < line.size() && line[position] == u'"'
-            && QuotedCell(line, position, separator, quoted, next)) {
+        if (quoting && position < line.size() && line[position] == u'"' &&
+            QuotedCell(line, position, separator, quoted, next)) {
             add(QStringView(quoted));
             if (next < 0)
                 return;

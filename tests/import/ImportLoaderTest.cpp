@@ -36,15 +36,43 @@ void SetFieldValue(const char *caption, const char *value)
     }
     gCalls << QStringLiteral("Set(%1, %2)").arg(QString::fromUtf8(caption), QString::fromUtf8(value));
 }
-void NextRow() { gCalls << "NextRow"; }
-void ClearFolder() { gCalls << "ClearFolder"; }
-void GoToLast() { gCalls << "GoToLast"; }
-void BeginLoad() { gCalls << "BeginLoad"; }
-void EndLoad() { gCalls << "EndLoad"; }
-void RecalcFormulas() { gCalls << "RecalcFormulas"; }
+void NextRow()
+{
+    gCalls << "NextRow";
+}
+void ClearFolder()
+{
+    gCalls << "ClearFolder";
+}
+void GoToLast()
+{
+    gCalls << "GoToLast";
+}
+void BeginLoad()
+{
+    gCalls << "BeginLoad";
+}
+void EndLoad()
+{
+    gCalls << "EndLoad";
+}
+void RecalcFormulas()
+{
+    gCalls << "RecalcFormulas";
+}
 
-const TMassProc FullHost { &GetFieldName, &NextRow, &SetFieldValue, &ClearFolder, &GoToLast, &BeginLoad,
-                           &EndLoad, nullptr, &RecalcFormulas, 0, 0, 0 };
+const TMassProc FullHost { &GetFieldName,
+                           &NextRow,
+                           &SetFieldValue,
+                           &ClearFolder,
+                           &GoToLast,
+                           &BeginLoad,
+                           &EndLoad,
+                           nullptr,
+                           &RecalcFormulas,
+                           0,
+                           0,
+                           0 };
 
 // Rows of items, row numbers from 1.
 class TTableRows : public TImportRows
@@ -144,9 +172,9 @@ TEST_F(ImportLoaderTest, SkipConditionsTestTheTickedRowsChosenItems)
     for (TMappingRow &row : loader.MappingRows)
         row.Ticked = false;
     const QList<std::pair<TSkipCondition, bool>> untickedCases { { TSkipCondition::AllEmpty, true },
-                                                                  { TSkipCondition::FirstEmpty, true },
-                                                                  { TSkipCondition::AnyEmpty, false },
-                                                                  { TSkipCondition::None, false } };
+                                                                 { TSkipCondition::FirstEmpty, true },
+                                                                 { TSkipCondition::AnyEmpty, false },
+                                                                 { TSkipCondition::None, false } };
     for (const auto &[condition, skipped] : untickedCases) {
         loader.Skip = condition;
         EXPECT_EQ(loader.SkipsRow(rows, 4), skipped) << int(condition);
@@ -173,7 +201,7 @@ TEST_F(ImportLoaderTest, LoadsInTheHostsOrderByTheMode)
         loader.Mode = c.mode;
         gProgressMaximum = -1;
         ASSERT_TRUE(loader.Load(rows, TImportLoader::GridPlan(2, 4, {}), nullptr));
-        const QStringList loaded { "Set(Товар, Молоко)", "Set(Цена, 12,5)", "NextRow", "Set(Товар, Хлеб)",
+        const QStringList loaded { "Set(Товар, Молоко)", "Set(Цена, 12,5)", "NextRow",        "Set(Товар, Хлеб)",
                                    "Set(Цена, )",        "NextRow",         "RecalcFormulas", "EndLoad" };
         EXPECT_EQ(gCalls, c.start + loaded) << int(c.mode);
         EXPECT_EQ(gProgressMaximum, 4);
@@ -238,9 +266,10 @@ TEST_F(ImportLoaderTest, LoadsWithoutClosingBeginOncePerLoaderAndSkipNothing)
     EXPECT_EQ(ProgressWindow(), nullptr);
     EXPECT_TRUE(loader.LoadWithoutClosingBegun());
     ASSERT_TRUE(loader.LoadWithoutClosing(rows, TImportLoader::GridPlanWithoutClosing(2, 3, { 2, 3, false }), nullptr));
-    EXPECT_EQ(gCalls, QStringList({ "BeginLoad", "GoToLast", "Set(Товар, )", "Set(Цена, )", "NextRow", "GoToLast",
-                                    "Set(Товар, Соль)", "Set(Цена, Соль)", "NextRow", "Set(Товар, Мука)",
-                                    "Set(Цена, Мука)", "NextRow" }));
+    EXPECT_EQ(
+        gCalls,
+        QStringList({ "BeginLoad", "GoToLast", "Set(Товар, )", "Set(Цена, )", "NextRow", "GoToLast", "Set(Товар, Соль)",
+                      "Set(Цена, Соль)", "NextRow", "Set(Товар, Мука)", "Set(Цена, Мука)", "NextRow" }));
     EXPECT_EQ(gProgressMaximum, 1);
     EXPECT_TRUE(gProgressFlags & Qt::WindowStaysOnTopHint);
 

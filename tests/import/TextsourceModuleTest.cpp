@@ -42,19 +42,47 @@ void SetFieldValue(const char *caption, const char *value)
 {
     gCalls << QStringLiteral("Set(%1, %2)").arg(QString::fromUtf8(caption), QString::fromUtf8(value));
 }
-void NextRow() { gCalls << "NextRow"; }
-void ClearFolder() { gCalls << "ClearFolder"; }
-void GoToLast() { gCalls << "GoToLast"; }
-void BeginLoad() { gCalls << "BeginLoad"; }
-void EndLoad() { gCalls << "EndLoad"; }
-void RecalcFormulas() { gCalls << "RecalcFormulas"; }
+void NextRow()
+{
+    gCalls << "NextRow";
+}
+void ClearFolder()
+{
+    gCalls << "ClearFolder";
+}
+void GoToLast()
+{
+    gCalls << "GoToLast";
+}
+void BeginLoad()
+{
+    gCalls << "BeginLoad";
+}
+void EndLoad()
+{
+    gCalls << "EndLoad";
+}
+void RecalcFormulas()
+{
+    gCalls << "RecalcFormulas";
+}
 
 // The main program leaves EndLoad empty; this host gives every procedure but the reserved one.
-const TMassProc Host { &GetFieldName, &NextRow, &SetFieldValue, &ClearFolder, &GoToLast, &BeginLoad,
-                       &EndLoad, nullptr, &RecalcFormulas, 0, 0, 0 };
+const TMassProc Host { &GetFieldName,
+                       &NextRow,
+                       &SetFieldValue,
+                       &ClearFolder,
+                       &GoToLast,
+                       &BeginLoad,
+                       &EndLoad,
+                       nullptr,
+                       &RecalcFormulas,
+                       0,
+                       0,
+                       0 };
 // Only what lists the columns and writes values.
 const TMassProc SparseHost { &GetFieldName, &NextRow, &SetFieldValue, nullptr, nullptr, nullptr,
-                             nullptr, nullptr, nullptr, 0, 0, 0 };
+                             nullptr,       nullptr,  nullptr,        0,       0,       0 };
 
 struct TShownBox
 {
@@ -93,8 +121,7 @@ private:
                 return;
             FLastBox = box;
             Boxes.append({ box->windowTitle(), box->text(), box->icon() });
-            QAbstractButton *button =
-                Answers.isEmpty() ? box->buttons().value(0) : box->button(Answers.takeFirst());
+            QAbstractButton *button = Answers.isEmpty() ? box->buttons().value(0) : box->button(Answers.takeFirst());
             QTimer::singleShot(0, button, &QAbstractButton::click);
             return;
         }
@@ -173,8 +200,7 @@ protected:
     static void SetCurrentRow(QDialog *dialog, int row)
     {
         QTableView *grid = Child<QTableView>(dialog, "StringGrid1");
-        grid->selectionModel()->setCurrentIndex(grid->model()->index(row - 1, 0),
-                                                QItemSelectionModel::ClearAndSelect);
+        grid->selectionModel()->setCurrentIndex(grid->model()->index(row - 1, 0), QItemSelectionModel::ClearAndSelect);
     }
     static QStringList Items(QComboBox *box)
     {
@@ -212,8 +238,8 @@ TEST_F(TextsourceModuleTest, TheWorkedExampleLoadsFromTheChosenRow)
     EXPECT_EQ(watcher.DialogsSeen, 1);
     // No saved settings: the dialog opened with its panels.
     EXPECT_TRUE(watcher.WasMaximized);
-    EXPECT_EQ(gCalls, QStringList({ "BeginLoad", "ClearFolder", "Set(Товар, Молоко)", "Set(Цена, 12,5)", "NextRow" })
-                          + Finish);
+    EXPECT_EQ(gCalls,
+              QStringList({ "BeginLoad", "ClearFolder", "Set(Товар, Молоко)", "Set(Цена, 12,5)", "NextRow" }) + Finish);
     EXPECT_TRUE(watcher.Boxes.isEmpty());
 }
 
@@ -224,9 +250,10 @@ TEST_F(TextsourceModuleTest, DefaultsLoadEveryRowNotAllEmptyAfterClearing)
     watcher.OnDialog = [&](QDialog *dialog) { Child<QPushButton>(dialog, "BitBLoad")->click(); };
     ImportTxtEx(Utf8(file).constData(), &Host);
     // Every row chose item 0, the file's first column.
-    EXPECT_EQ(gCalls, QStringList({ "BeginLoad", "ClearFolder", "Set(Товар, Соль)", "Set(Цена, Соль)",
-                                    "Set(Страна, Соль)", "NextRow" })
-                          + Finish);
+    EXPECT_EQ(gCalls,
+              QStringList({ "BeginLoad", "ClearFolder", "Set(Товар, Соль)", "Set(Цена, Соль)", "Set(Страна, Соль)",
+                            "NextRow" }) +
+                  Finish);
 
     // No row ticked: the load still begins and clears, and loads nothing.
     gCalls.clear();
@@ -241,9 +268,10 @@ TEST_F(TextsourceModuleTest, DefaultsLoadEveryRowNotAllEmptyAfterClearing)
 
 TEST_F(TextsourceModuleTest, SavedSettingsOpenAtTheirRowAndReloadSilently)
 {
-    const QString file = WriteSource("stock.txt", QString("Артикул;Цена;Имя\r\n1;5;Хлеб\r\n2;7;\"Сыр; твёрдый\"\r\n"
-                                                          "3;9;Мёд\r\n4;11;Соль\r\n")
-                                                      .toUtf8());
+    const QString file = WriteSource("stock.txt",
+                                     QString("Артикул;Цена;Имя\r\n1;5;Хлеб\r\n2;7;\"Сыр; твёрдый\"\r\n"
+                                             "3;9;Мёд\r\n4;11;Соль\r\n")
+                                         .toUtf8());
     TModalWatcher watcher;
     // The user sets the file up once and saves the settings with the file in the sources.
     watcher.OnDialog = [&](QDialog *dialog) {
@@ -275,15 +303,17 @@ TEST_F(TextsourceModuleTest, SavedSettingsOpenAtTheirRowAndReloadSilently)
     const int seen = watcher.DialogsSeen;
     EXPECT_EQ(ImportTxtTuneEx(Utf8(file).constData(), &Host, 1), 0);
     EXPECT_EQ(watcher.DialogsSeen, seen);
-    EXPECT_EQ(gCalls, QStringList({ "BeginLoad", "ClearFolder", "Set(Товар, Сыр; твёрдый)", "Set(Цена, 7)", "NextRow",
-                                    "Set(Товар, Мёд)", "Set(Цена, 9)", "NextRow", "Set(Товар, Соль)", "Set(Цена, 11)",
-                                    "NextRow" })
-                          + Finish);
+    EXPECT_EQ(
+        gCalls,
+        QStringList({ "BeginLoad", "ClearFolder", "Set(Товар, Сыр; твёрдый)", "Set(Цена, 7)", "NextRow",
+                      "Set(Товар, Мёд)", "Set(Цена, 9)", "NextRow", "Set(Товар, Соль)", "Set(Цена, 11)", "NextRow" }) +
+            Finish);
 
     // The source list finds it under its name.
     char name[32] = {};
     uint8_t exists = 9;
-    const QString settings = QDir(TestHomePath(".local/share/Belmarsk/Ornavik - kivo(USER)/TXTLOAD")).filePath("stock.txt");
+    const QString settings =
+        QDir(TestHomePath(".local/share/Belmarsk/Ornavik - kivo(USER)/TXTLOAD")).filePath("stock.txt");
     EXPECT_EQ(QString::fromUtf8(GetSourceFromTxt(Utf8(settings).constData(), nullptr, name, 31, &exists)), file);
     EXPECT_EQ(QString::fromUtf8(name), "Склад");
     EXPECT_EQ(exists, 1);
@@ -414,15 +444,28 @@ TEST_F(TextsourceModuleTest, SourceEntriesComeFromTheAddToSourcesLines)
         uint8_t exists;
     } cases[] = {
         { "no add-to-sources key", { { "other", "1" } }, 20, "???", "???", 0 },
-        { "ten characters cut to five", { { addKey, "true" }, { SubKey(addKey, "Name_file"), existing },
-                                          { SubKey(addKey, "Name_source"), "ABCDEFGHIJ" } },
-          5, existing, "ABCDE", 1 },
-        { "Cyrillic in five bytes", { { addKey, "true" }, { SubKey(addKey, "Name_file"), "/no/such.txt" },
-                                      { SubKey(addKey, "Name_source"), "Склад" } },
-          5, "/no/such.txt", "Ск", 0 },
-        { "empty values", { { addKey, "true" }, { SubKey(addKey, "Name_file"), "" },
-                            { SubKey(addKey, "Name_source"), "" } },
-          20, "???", "???", 0 },
+        { "ten characters cut to five",
+          { { addKey, "true" },
+            { SubKey(addKey, "Name_file"), existing },
+            { SubKey(addKey, "Name_source"), "ABCDEFGHIJ" } },
+          5,
+          existing,
+          "ABCDE",
+          1 },
+        { "Cyrillic in five bytes",
+          { { addKey, "true" },
+            { SubKey(addKey, "Name_file"), "/no/such.txt" },
+            { SubKey(addKey, "Name_source"), "Склад" } },
+          5,
+          "/no/such.txt",
+          "Ск",
+          0 },
+        { "empty values",
+          { { addKey, "true" }, { SubKey(addKey, "Name_file"), "" }, { SubKey(addKey, "Name_source"), "" } },
+          20,
+          "???",
+          "???",
+          0 },
         { "the unknown name cut too", { { "other", "1" } }, 2, "???", "??", 0 },
     };
     for (const Case &c : cases) {
