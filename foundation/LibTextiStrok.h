@@ -708,3 +708,5 @@ QString TxtTemplateNameForbiddenChars();
 QString TxtExample();
 QString TxtRecalcIncomplete();
 QString TxtTooManyPriceTagsForOnePrint();
+QString TxtFieldValueInvalid();
+QString TxtDatabaseBusy();

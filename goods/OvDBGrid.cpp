@@ -1,6 +1,8 @@
 #include "goods/OvDBGrid.h"
 
 #include "foundation/Currency.h"
+#include "foundation/LibErrorLog.h"
+#include "foundation/LibMessageBox.h"
 #include "goods/DisplayFormat.h"
 #include "goods/OvPapki.h"
 #include "goods/TTabs.h"
@@ -362,8 +364,13 @@ bool TGoodsGridModel::setData(const QModelIndex &index, const QVariant &value, i
     if (!FDataSet->Edit())
         return false;
     // Each cell is posted as it is left, so the row's formulas show at once.
-    if (!FDataSet->SetValue(field, value.toString()) || !FDataSet->Post()) {
+    const QString text = value.toString();
+    const bool taken = FDataSet->SetValue(field, text);
+    if (!taken || !FDataSet->Post()) {
+        const QString error = FDataSet->LastError();
+        const bool busy = taken && IsBusyError(FDataSet->LastErrorCode());
         FDataSet->Cancel();
+        emit ValueRefused(index.row(), index.column(), text, error, busy);
         return false;
     }
     return true;
@@ -533,6 +540,8 @@ TOvDBGrid::TOvDBGrid(QWidget *parent)
     indicator->setFixedWidth(fontMetrics().height() + 4);
 
     connect(FModel, &TGoodsGridModel::ColumnsChanged, this, &TOvDBGrid::ApplyColumnsToHeader);
+    // After the editor that handed the value in has closed.
+    connect(FModel, &TGoodsGridModel::ValueRefused, this, &TOvDBGrid::RefuseValue, Qt::QueuedConnection);
     // A drag carries the current row to the folders tree; the tree's owner moves the
     // selected rows when there are several.
     FModel->OnDragData = [this]() -> QMimeData * {
@@ -726,6 +735,26 @@ QRect TOvDBGrid::CurrentCellRect() const
 {
     const QRect cell = visualRect(currentIndex());
     return QRect(viewport()->mapToGlobal(cell.topLeft()), cell.size());
+}
+
+void TOvDBGrid::RefuseValue(int row, int column, const QString &text, const QString &error, bool busy)
+{
+    WriteErrorLog(ErrorLogExceptionText(0, QStringLiteral("TOvDBGrid"), error, QStringLiteral("QTableView")));
+    // The box comes while no editor is open: one that lost its focus to the box would
+    // hand the same text in again.
+    if (busy)
+        ShowDatabaseBusy(window());
+    else
+        ShowFieldValueRefused(window(), ColumnTitle(column));
+    const QModelIndex cell = FModel->index(row, column);
+    if (!cell.isValid() || !isVisible() || FReadOnly)
+        return;
+    setCurrentIndex(cell);
+    edit(cell);
+    if (auto *editor = qobject_cast<QLineEdit *>(indexWidget(cell))) {
+        editor->setText(text);
+        editor->setFocus();
+    }
 }
 
 void TOvDBGrid::PressEditButton()

@@ -99,6 +99,9 @@ signals:
     // The columns were replaced, moved, added or removed: the view applies their widths
     // and visibility again.
     void ColumnsChanged();
+    // A typed value the data set did not take (it does not convert, is too long, or its
+    // post failed, busy when another program held the lock); the row is as it was.
+    void ValueRefused(int row, int column, const QString &text, const QString &error, bool busy);
 
 private:
     void RowsReset();
@@ -243,6 +246,11 @@ public:
     // The record that the formulas plug-in uses to reach this grid. It stays valid as
     // long as the grid lives.
     const TDBGridRecord *GridRecord();
+
+    // A value the cell did not take is never thrown away unseen: the error log gets its
+    // line, a box says why, and the text waits in the cell's editor for correction
+    // (Escape drops it).
+    void RefuseValue(int row, int column, const QString &text, const QString &error, bool busy);
 
     // Presses the current cell's edit button, as the user does.
     void PressEditButton();

@@ -380,6 +380,7 @@ void TSqlDataSet::ClearFieldDefs()
 bool TSqlDataSet::Fail(const QString &error)
 {
     FLastError = error;
+    FLastErrorCode = 0;
     return false;
 }
 
@@ -781,15 +782,22 @@ QVariantList TSqlDataSet::ChangedColumns(QStringList *columns) const
 bool TSqlDataSet::RunWrite(const QString &sql, const QVariantList &values)
 {
     TSqlStatement *statement = FConnection->Cached(sql);
-    if (!statement)
-        return Fail(FConnection->LastError());
+    if (!statement) {
+        Fail(FConnection->LastError());
+        FLastErrorCode = FConnection->LastErrorCode();
+        return false;
+    }
     statement->BindAll(values);
     const quint64 generation = FGeneration;
     const bool ok = statement->Exec();
     // A failure may have ended the transaction, and the owner may have read the rows
     // again meanwhile: then nothing of this write is valid any more.
-    if (!ok || generation != FGeneration)
-        return Fail(FConnection ? FConnection->LastError() : QString());
+    if (!ok || generation != FGeneration) {
+        Fail(FConnection ? FConnection->LastError() : QString());
+        if (!ok && FConnection)
+            FLastErrorCode = FConnection->LastErrorCode();
+        return false;
+    }
     return true;
 }
 

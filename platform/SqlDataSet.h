@@ -98,6 +98,8 @@ public:
     bool IsOpen() const { return FState != TDataSetState::Inactive; }
     TDataSetState State() const { return FState; }
     QString LastError() const { return FLastError; }
+    // SQLite's result code when the last failure came from the database, else 0.
+    int LastErrorCode() const { return FLastErrorCode; }
 
     void SetTextConverter(std::shared_ptr<const TFieldTextConverter> converter);
     const TFieldTextConverter &TextConverter() const { return *FConverter; }
@@ -227,5 +229,6 @@ private:
     bool FFiltered = false;
     bool FReadOnly = false;
     QString FLastError;
+    int FLastErrorCode = 0;
     std::shared_ptr<const TFieldTextConverter> FConverter;
 };

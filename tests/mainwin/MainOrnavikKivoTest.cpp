@@ -16,6 +16,7 @@
 #include "mainwin/ASpeedButton.h"
 #include "mainwin/ProgramStart.h"
 #include "platform/SqlConnection.h"
+#include "tests/support/ErrorLogLines.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/ScriptedClipboard.h"
@@ -757,5 +758,139 @@ TEST_F(MainOrnavikKivoTest, TheTablePasswordClosesEveryRoadIntoACell)
     emit window.OvDBGrid->doubleClicked(goods);
     EXPECT_EQ(window.OrnavikTab->FieldText("NAME"), "+");
     EXPECT_TRUE(boxes.Shown.isEmpty());
+    window.CloseProgram();
+}
+
+namespace {
+
+int ColumnOfField(const TMainOrnavikKivo_ &window, const QString &field)
+{
+    for (int i = 0; i < window.OvDBGrid->ColumnCount(); ++i) {
+        if (window.OvDBGrid->Column(i).FieldName.compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+// Types text into the cell's editor and presses Return, as the user does.
+void TypeIntoCell(TMainOrnavikKivo_ &window, const QModelIndex &cell, const QString &text)
+{
+    window.OvDBGrid->setCurrentIndex(cell);
+    window.OvDBGrid->edit(cell);
+    auto *editor = qobject_cast<QLineEdit *>(window.OvDBGrid->indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(text);
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
+QLineEdit *OpenEditor(TMainOrnavikKivo_ &window, const QModelIndex &cell)
+{
+    QLineEdit *editor = nullptr;
+    const bool open = QTest::qWaitFor(
+        [&] { return (editor = qobject_cast<QLineEdit *>(window.OvDBGrid->indexWidget(cell))) != nullptr; }, 1000);
+    return open ? editor : nullptr;
+}
+
+} // namespace
+
+// A value the column refuses is never thrown away unseen: a box says why, the error log
+// has its line, and the typed text waits in the cell's editor for correction; Escape
+// drops it.
+TEST_F(MainOrnavikKivoTest, ARefusedValueIsToldLoggedAndKeptInTheEditor)
+{
+    {
+        TSqlConnection seed;
+        ASSERT_TRUE(seed.Open(DefaultDatabaseFile(false)));
+        ASSERT_TRUE(seed.Exec("INSERT INTO tab1 (FIELD1, FIELD2, FIELD3) VALUES ('Хлеб', 'A-1', 2)"));
+    }
+    struct TCase
+    {
+        const char *Field;
+        QString Typed;
+        const char *Caption;
+    };
+    const TCase cases[] = {
+        { "FIELD3", "abc", "Цена" },
+        { "FIELD2", QString(51, 'x'), "Артикул" },
+    };
+    TScriptedMessageBoxes boxes;
+    TMainOrnavikKivo_ window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const TCase &each : cases) {
+        boxes.Shown.clear();
+        const int logged = ErrorLogLines().size();
+        const QModelIndex cell = window.OvDBGrid->model()->index(0, ColumnOfField(window, each.Field));
+        TypeIntoCell(window, cell, each.Typed);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.Shown.isEmpty(); }, 1000)) << each.Field;
+        ASSERT_EQ(boxes.Shown.size(), 1) << each.Field;
+        EXPECT_EQ(boxes.Shown[0].Text, QString("Недопустимое значение поля \"%1\"").arg(each.Caption));
+        EXPECT_EQ(boxes.Shown[0].Caption, TxtAttention());
+        EXPECT_EQ(boxes.Shown[0].Flags, MbOk | MbIconWarning);
+        const QStringList log = ErrorLogLines();
+        ASSERT_EQ(log.size(), logged + 1) << each.Field;
+        EXPECT_TRUE(log.last().contains("\tTOvDBGrid\t") && log.last().contains(each.Field))
+            << log.last().toStdString();
+
+        QLineEdit *editor = OpenEditor(window, cell);
+        ASSERT_NE(editor, nullptr) << each.Field;
+        EXPECT_EQ(editor->text(), each.Typed);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        EXPECT_EQ(window.OvDBGrid->indexWidget(cell), nullptr);
+        EXPECT_EQ(boxes.Shown.size(), 1) << each.Field;
+    }
+    TSqlConnection reader;
+    ASSERT_TRUE(reader.Open(DefaultDatabaseFile(false)));
+    EXPECT_EQ(reader.QueryValue("SELECT FIELD2 || ' ' || FIELD3 FROM tab1").toString(), "A-1 2");
+    window.CloseProgram();
+}
+
+// While another program holds the database's write lock, a post says so and keeps the
+// typed value in the editor; once the lock is gone the same value goes in.
+TEST_F(MainOrnavikKivoTest, APostOnABusyDatabaseIsToldAndTheValueKept)
+{
+    {
+        TSqlConnection seed;
+        ASSERT_TRUE(seed.Open(DefaultDatabaseFile(false)));
+        ASSERT_TRUE(seed.Exec("INSERT INTO tab1 (FIELD1) VALUES ('Хлеб')"));
+    }
+    TScriptedMessageBoxes boxes;
+    TMainOrnavikKivo_ window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.OvPADOConnection->SetBusyTimeout(50);
+    TSqlConnection other;
+    ASSERT_TRUE(other.Open(DefaultDatabaseFile(false)));
+    ASSERT_EQ(other.BeginLevel(), 1);
+
+    const QModelIndex cell = window.OvDBGrid->model()->index(0, GoodsColumn(window));
+    TypeIntoCell(window, cell, "Соль");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.Shown.isEmpty(); }, 2000));
+    ASSERT_EQ(boxes.Shown.size(), 1);
+    EXPECT_EQ(boxes.Shown[0].Text, "База данных занята другой программой, повторите попытку позже!");
+    QLineEdit *editor = OpenEditor(window, cell);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "Соль");
+    EXPECT_EQ(StoredGoods(), QStringList { "Хлеб" });
+
+    // A value picked for the cell is kept the same way.
+    QTest::keyClick(editor, Qt::Key_Escape);
+    TTuneDBGrid::TEditors editors;
+    editors.Text = [](TSqlConnection *, const QString &, const QString &, bool, QRect, QString &text) {
+        text = "Мёд";
+        return true;
+    };
+    window.OvTuneDBGrid->SetEditors(editors);
+    QTest::keyClick(window.OvDBGrid, Qt::Key_E, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Shown.size(), 2);
+    EXPECT_EQ(boxes.Shown[1].Text, TxtDatabaseBusy());
+    editor = OpenEditor(window, cell);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "Мёд");
+
+    ASSERT_TRUE(other.RollbackLevel());
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return StoredGoods() == QStringList { "Мёд" }; }, 1000));
+    EXPECT_EQ(boxes.Shown.size(), 2);
     window.CloseProgram();
 }
