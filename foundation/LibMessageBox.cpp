@@ -203,4 +203,5 @@ int ShowRecalcIncomplete(QWidget *owner) { return Attention(owner, TxtRecalcInco
 int ShowTooManyPriceTags(QWidget *owner) { return Attention(owner, TxtTooManyPriceTagsForOnePrint(), MbOk | MbIconWarning); }
 int ShowFieldValueRefused(QWidget *owner, const QString &caption) { return Attention(owner, TxtFieldValueInvalid() + QStringLiteral(" \"") + caption + u'"', MbOk | MbIconWarning); }
 int ShowDatabaseBusy(QWidget *owner) { return Attention(owner, TxtDatabaseBusy(), MbOk | MbIconWarning); }
+int ShowProgramAlreadyRunning(QWidget *owner) { return Attention(owner, TxtProgramAlreadyRunning(), MbOk); }
 // clang-format on

@@ -129,3 +129,5 @@ int ShowTooManyPriceTags(QWidget *owner);
 int ShowFieldValueRefused(QWidget *owner, const QString &caption);
 // Another program holds the goods database's write lock.
 int ShowDatabaseBusy(QWidget *owner);
+// A second start while a copy of the program runs on the same data folder.
+int ShowProgramAlreadyRunning(QWidget *owner);

@@ -702,7 +702,8 @@
     X(TxtRecalcIncomplete, "Не удалось пересчитать все строки таблицы!") \
     X(TxtTooManyPriceTagsForOnePrint, "Слишком много ценников для одной печати!") \
     X(TxtFieldValueInvalid, "Недопустимое значение поля") \
-    X(TxtDatabaseBusy, "База данных занята другой программой, повторите попытку позже!")
+    X(TxtDatabaseBusy, "База данных занята другой программой, повторите попытку позже!") \
+    X(TxtProgramAlreadyRunning, "Программа уже запущена!")
 // clang-format on
 
 namespace {

@@ -710,3 +710,4 @@ QString TxtRecalcIncomplete();
 QString TxtTooManyPriceTagsForOnePrint();
 QString TxtFieldValueInvalid();
 QString TxtDatabaseBusy();
+QString TxtProgramAlreadyRunning();

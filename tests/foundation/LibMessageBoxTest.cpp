@@ -42,6 +42,8 @@ TEST(LibMessageBox, NamedBoxesCarryTheirTextsButtonsAndIcons)
           "Недопустимое значение поля \"Цена\"", MbOk | MbIconWarning },
         { "database busy", [] { return ShowDatabaseBusy(nullptr); }, "Внимание!",
           "База данных занята другой программой, повторите попытку позже!", MbOk | MbIconWarning },
+        { "already running", [] { return ShowProgramAlreadyRunning(nullptr); }, "Внимание!",
+          "Программа уже запущена!", MbOk },
     };
     for (const Case &c : cases) {
         TScriptedMessageBoxes boxes;
