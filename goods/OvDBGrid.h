@@ -81,6 +81,14 @@ public:
     QString DisplayText(int row, int column) const;
     QString EditText(int row, int column) const;
 
+    // A row being inserted shows as a row of its own until it is posted or cancelled:
+    // the data set's record number of a row (0 for that new row) and the row of a
+    // record number.
+    int RecNoOfRow(int row) const;
+    int RowOfRecNo(int recNo) const;
+    // The row of the new row being inserted; -1 when there is none.
+    int InsertRow() const { return FInsertRow; }
+
     void SetEditable(bool editable) { FEditable = editable; }
     bool Editable() const { return FEditable; }
     // Makes the drag data of the rows being dragged; none: no drag.
@@ -102,6 +110,8 @@ signals:
     // A typed value the data set did not take (it does not convert, is too long, or its
     // post failed, busy when another program held the lock); the row is as it was.
     void ValueRefused(int row, int column, const QString &text, const QString &error, bool busy);
+    // A new row being inserted has come into view at that row.
+    void InsertRowShown(int row);
 
 private:
     void RowsReset();
@@ -109,6 +119,9 @@ private:
     void RowInserted(int recNo);
     void RowRemoved(int recNo);
     void CurrentChanged(int recNo);
+    void StateChanged();
+    QVariant CellValue(int row, int field) const;
+    QString CellText(int row, int field) const;
     void MapFields();
     void MakeDefaultColumns();
 
@@ -121,6 +134,9 @@ private:
     bool FEditable = true;
     int FRowCount = 0;
     int FCurrentRow = -1;
+    int FInsertRow = -1;
+    // The posted new row is the one already shown: the data set's report of it adds none.
+    bool FInsertPosted = false;
 };
 
 class TOvDBGrid;

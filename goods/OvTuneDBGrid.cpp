@@ -320,7 +320,7 @@ void TTuneDBGrid::EditCellValue(QObject *sender)
     const QRect cell = grid->CurrentCellRect();
     TSqlDataSet *dataSet = grid->DataSet();
     const int field = grid->FieldOfColumn(grid->SelectedColumn());
-    if (field >= 0 && !dataSet->IsEmpty()) {
+    if (field >= 0 && (!dataSet->IsEmpty() || dataSet->State() == TDataSetState::Insert)) {
         const TSqlField info = dataSet->Field(field);
         auto post = [&](const QVariant &value) {
             if (!dataSet->Edit())

@@ -143,12 +143,18 @@ public:
     // Moves to the first row of the view whose field equals the value.
     bool Locate(const QString &fieldName, const QVariant &value);
 
-    // Editing: moving to another row posts first; Edit on an empty view inserts.
+    // Editing: moving to another row posts first, except a new row that got no value,
+    // which is cancelled (it reaches the table only with its first value); Edit on an
+    // empty view inserts.
     bool Edit();
     bool Insert();
     bool Append();
     bool Post();
     void Cancel();
+    // While editing: the field's value as it was before the edit (empty in a new row).
+    void RevertValue(int field);
+    // While inserting: the place in the view (from 0) where the new row will stand.
+    int InsertIndex() const;
     bool Delete();
     bool Modified() const;
 
@@ -186,6 +192,7 @@ private:
     void SetState(TDataSetState state);
     bool MoveTo(int index, bool bof, bool eof);
     bool LeaveEditing();
+    bool StartInsert(bool atEnd);
     QVariantList ChangedColumns(QStringList *columns) const;
     bool RunWrite(const QString &sql, const QVariantList &values);
     QString KeyCondition(int placeholder) const;

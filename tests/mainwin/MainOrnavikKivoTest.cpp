@@ -407,30 +407,66 @@ TEST_F(MainOrnavikKivoTest, FoldersFilterTheGridAndDroppedRowsMoveIntoThem)
     EXPECT_EQ(window.OrnavikTab->RecordCount(), 2);
 }
 
-TEST_F(MainOrnavikKivoTest, TheGridsKeysAddARowThatGoesAgainWhenLeftEmpty)
+// A new row from the grid's keys reaches the database only with its first value:
+// Escape or leaving it takes it away again, as if it had never been added.
+TEST_F(MainOrnavikKivoTest, ANewRowReachesTheDatabaseOnlyWithItsFirstValue)
 {
+    {
+        TSqlConnection seed;
+        ASSERT_TRUE(seed.Open(DefaultDatabaseFile(false)));
+        ASSERT_TRUE(seed.Exec("INSERT INTO tab1 (FIELD1) VALUES ('Хлеб'), ('Соль')"));
+    }
     TMainOrnavikKivo_ window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QAbstractItemModel *rows = window.OvDBGrid->model();
     window.OvDBGrid->setFocus();
+    window.OvDBGrid->setCurrentIndex(rows->index(0, GoodsColumn(window)));
+
+    // Insert, "abc", Escape, Escape: the row count is as it was.
+    QTest::keyClick(window.OvDBGrid, Qt::Key_Insert);
+    EXPECT_EQ(rows->rowCount(), 3);
+    EXPECT_EQ(window.OvDBGrid->currentIndex().row(), 0);
+    EXPECT_EQ(StoredRows(), 2);
+    TypeText(window.OvDBGrid, "abc");
+    ASSERT_NE(qobject_cast<QLineEdit *>(QApplication::focusWidget()), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(window.OvDBGrid, Qt::Key_Escape);
+    EXPECT_EQ(rows->rowCount(), 2);
+    EXPECT_EQ(StoredRows(), 2);
+    EXPECT_EQ(StoredGoods(), QStringList({ "Хлеб", "Соль" }));
+
+    // Down on the last row shows a new row and writes nothing; a second Down stays on
+    // it; moving up takes it away.
+    window.OvDBGrid->setCurrentIndex(rows->index(1, GoodsColumn(window)));
     QTest::keyClick(window.OvDBGrid, Qt::Key_Down);
-    ASSERT_EQ(window.OrnavikTab->RecordCount(), 1);
-    EXPECT_EQ(StoredRows(), 1);
+    EXPECT_EQ(rows->rowCount(), 3);
+    EXPECT_EQ(window.OvDBGrid->currentIndex().row(), 2);
     QTest::keyClick(window.OvDBGrid, Qt::Key_Down);
-    ASSERT_EQ(window.OrnavikTab->RecordCount(), 2);
-    // Back up: the second row was left empty and goes; the first is empty too but was
-    // left long ago, so it stays.
+    EXPECT_EQ(rows->rowCount(), 3);
+    EXPECT_EQ(StoredRows(), 2);
     QTest::keyClick(window.OvDBGrid, Qt::Key_Up);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.OrnavikTab->RecordCount() == 1; }, 1000));
-    EXPECT_EQ(StoredRows(), 1);
+    EXPECT_EQ(rows->rowCount(), 2);
+    EXPECT_EQ(StoredRows(), 2);
+    EXPECT_EQ(window.OrnavikTab->State(), TDataSetState::Browse);
+
+    // Its first value takes the new row in, where it was shown.
+    QTest::keyClick(window.OvDBGrid, Qt::Key_Insert);
+    TypeText(window.OvDBGrid, "Мёд");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return StoredRows() == 3; }, 1000));
+    EXPECT_EQ(rows->rowCount(), 3);
+    EXPECT_EQ(rows->index(1, GoodsColumn(window)).data().toString(), "Мёд");
+    EXPECT_EQ(window.OrnavikTab->State(), TDataSetState::Browse);
 
     // Ctrl+Delete asks first.
     TScriptedMessageBoxes boxes;
     boxes.Answers = { IdNo, IdYes };
+    window.OvDBGrid->setFocus();
     QTest::keyClick(window.OvDBGrid, Qt::Key_Delete, Qt::ControlModifier);
-    EXPECT_EQ(StoredRows(), 1);
+    EXPECT_EQ(StoredRows(), 3);
     QTest::keyClick(window.OvDBGrid, Qt::Key_Delete, Qt::ControlModifier);
-    EXPECT_EQ(StoredRows(), 0);
+    EXPECT_EQ(StoredRows(), 2);
     ASSERT_EQ(boxes.Shown.size(), 2);
     EXPECT_EQ(boxes.Shown[0].Text, TxtConfirmDeleteRow());
     window.CloseProgram();
@@ -839,9 +875,26 @@ TEST_F(MainOrnavikKivoTest, ARefusedValueIsToldLoggedAndKeptInTheEditor)
         EXPECT_EQ(window.OvDBGrid->indexWidget(cell), nullptr);
         EXPECT_EQ(boxes.Shown.size(), 1) << each.Field;
     }
+    // In a new row the same: the row stays new until Escape takes it away.
+    boxes.Shown.clear();
+    window.OvDBGrid->setFocus();
+    QTest::keyClick(window.OvDBGrid, Qt::Key_Insert);
+    ASSERT_EQ(window.OvDBGrid->model()->rowCount(), 2);
+    const QModelIndex fresh = window.OvDBGrid->model()->index(0, ColumnOfField(window, "FIELD3"));
+    TypeIntoCell(window, fresh, "abc");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.Shown.isEmpty(); }, 1000));
+    QLineEdit *editor = OpenEditor(window, fresh);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "abc");
+    EXPECT_EQ(window.OrnavikTab->State(), TDataSetState::Insert);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTest::keyClick(window.OvDBGrid, Qt::Key_Escape);
+    EXPECT_EQ(window.OvDBGrid->model()->rowCount(), 1);
+
     TSqlConnection reader;
     ASSERT_TRUE(reader.Open(DefaultDatabaseFile(false)));
     EXPECT_EQ(reader.QueryValue("SELECT FIELD2 || ' ' || FIELD3 FROM tab1").toString(), "A-1 2");
+    EXPECT_EQ(reader.QueryValue("SELECT count(*) FROM tab1").toInt(), 1);
     window.CloseProgram();
 }
 
