@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -80,6 +81,8 @@ TCaptionPanel *Heading(QWidget *parent, const QString &caption)
     font.setPixelSize(TextPixels + 3);
     font.setBold(true);
     panel->setFont(font);
+    // Never squeezed below its caption's height.
+    panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     return panel;
 }
 
@@ -95,7 +98,20 @@ TCRINSTRDB_::TCRINSTRDB_(QWidget *parent)
     setPalette(colors);
     setAutoFillBackground(true);
 
-    auto *layout = new QVBoxLayout(this);
+    // Every line gets the height it needs at any window size and font: what does not
+    // fit the window scrolls, and "OK" stays below.
+    auto *outer = new QVBoxLayout(this);
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *body = new QWidget;
+    body->setPalette(colors);
+    body->setAutoFillBackground(true);
+    scroll->setWidget(body);
+    outer->addWidget(scroll, 1);
+    auto *layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
     PanelZG1 = Heading(this, TxtWorkProcedure() + u':');
     layout->addWidget(PanelZG1);
     const QString steps[] = { TxtPrintStep1(), TxtPrintStep2(), TxtPrintStep3(), TxtPrintStep4() };
@@ -104,9 +120,8 @@ TCRINSTRDB_::TCRINSTRDB_(QWidget *parent)
     BitBtnPodrobney = new QPushButton(TxtMoreDetails(), this);
     connect(BitBtnPodrobney, &QPushButton::clicked, this, &TCRINSTRDB_::ShowMoreDetails);
     auto *first = new QHBoxLayout;
-    first->addWidget(StepLines[0]);
+    first->addWidget(StepLines[0], 1);
     first->addWidget(BitBtnPodrobney, 0, Qt::AlignTop);
-    first->addStretch();
     layout->addLayout(first);
     for (int i = 1; i < StepLines.size(); ++i)
         layout->addWidget(StepLines[i]);
@@ -158,7 +173,7 @@ TCRINSTRDB_::TCRINSTRDB_(QWidget *parent)
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(BtnOk);
-    layout->addLayout(buttons);
+    outer->addLayout(buttons);
 }
 
 void TCRINSTRDB_::ShowMoreDetails()

@@ -4,11 +4,15 @@
 #include "foundation/LibSetCaptions.h"
 #include "foundation/LibTextiStrok.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TOvPodskazki::TOvPodskazki(QWidget *parent)
     : QFrame(parent)
@@ -29,7 +33,8 @@ TOvPodskazki::TOvPodskazki(QWidget *parent)
     QFont titleFont = PanelTitle->font();
     titleFont.setBold(true);
     PanelTitle->setFont(titleFont);
-    PanelTitle->setFixedHeight(26);
+    // As high as its font asks, so that a large font is not cut off.
+    PanelTitle->setFixedHeight(std::max(26, QFontMetrics(titleFont).height() + 10));
     SetControlText(PanelTitle, u' ' + TxtHints(), TxtPointAtHintAndClick());
     SBClose = new QToolButton(PanelTitle);
     SBClose->setAutoRaise(true);
@@ -48,10 +53,20 @@ TOvPodskazki::TOvPodskazki(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     layout->addWidget(PanelTitle);
-    auto *content = new QVBoxLayout;
+    // Every wrapped line gets the height it needs at any width and font: what does not
+    // fit the pane scrolls.
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *body = new QWidget;
+    body->setPalette(colors);
+    body->setAutoFillBackground(true);
+    auto *content = new QVBoxLayout(body);
     content->setContentsMargins(8, 4, 8, 8);
     content->setSpacing(4);
-    layout->addLayout(content);
+    scroll->setWidget(body);
+    layout->addWidget(scroll, 1);
 
     const QString first = QStringLiteral("1) ");
     const QString second = QStringLiteral("2) ");

@@ -35,3 +35,31 @@ TEST(CRINSTRDB, ShowsTheStepsAndOpensTheTemplateExplanation)
     QTest::mouseClick(instruction.BitBtnPodrobney, Qt::LeftButton);
     EXPECT_EQ(shown, "Как создать/редактировать шаблон ценника...");
 }
+
+// Every heading and line is drawn whole at any window size and font; what does not fit
+// the window scrolls, and "OK" stays in sight.
+TEST(CRINSTRDB, EveryLineIsDrawnWholeAtAnySizeAndFont)
+{
+    const QFont before = QApplication::font();
+    for (const int points : { 0, 16 }) {
+        QFont font = before;
+        if (points)
+            font.setPointSize(points);
+        QApplication::setFont(font);
+        for (const QSize size : { QSize(1000, 700), QSize(700, 420) }) {
+            TCRINSTRDB_ instruction;
+            instruction.setWindowState(Qt::WindowNoState);
+            instruction.resize(size);
+            instruction.show();
+            QTest::qWait(20);
+            for (const TCaptionPanel *heading : { instruction.PanelZG1, instruction.PanelZG2 })
+                EXPECT_GE(heading->height(), heading->sizeHint().height()) << heading->Caption().toStdString();
+            for (const TMyStaticText *line : instruction.StepLines + instruction.TipLines) {
+                EXPECT_GE(line->height(), line->heightForWidth(line->width()))
+                    << line->LCaption().value(0).toStdString() << ", " << size.height() << " high";
+            }
+            EXPECT_TRUE(instruction.rect().contains(instruction.BtnOk->geometry()));
+        }
+    }
+    QApplication::setFont(before);
+}
