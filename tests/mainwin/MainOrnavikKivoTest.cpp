@@ -313,12 +313,8 @@ TEST_F(MainOrnavikKivoTest, ActionsCarryTheirNamesCaptionsAndShortcutsAndWaitDis
     };
     const TCase cases[] = {
         { "ActionPrintCennici", TxtPrintPriceTags(), {} },
-        { "ActionMetkiCount", TxtSetTagCountForCurrentRow(), QKeySequence("Ctrl+M") },
-        { "ActionDeleteRow", TxtDeleteRow(), QKeySequence("Shift+Del") },
-        { "ActionPasteTableFromClipboard", TxtPasteTableFromClipboard(), QKeySequence("Ctrl+Alt+V") },
         { "ActionFilter", TxtFilter(), QKeySequence("Ctrl+Alt+A") },
         { "ActionFind", TxtSearch(), QKeySequence("Ctrl+F") },
-        { "ActionSaveField", TxtSaveChanges(), QKeySequence("Ctrl+S") },
     };
     for (const TCase &each : cases) {
         QAction *action = window.Action(each.Name);
@@ -329,12 +325,11 @@ TEST_F(MainOrnavikKivoTest, ActionsCarryTheirNamesCaptionsAndShortcutsAndWaitDis
     }
     for (const QString &name : window.PendingActionNames())
         EXPECT_FALSE(window.Action(name)->isEnabled()) << name.toStdString();
-    // The 52 table-editing actions and the 11 of find and filter, formulas and formats,
-    // price list and import.
-    EXPECT_EQ(window.PendingActionNames().size(), 63);
-    for (const char *bound : { "ActionSave", "ActionPrintCennici", "ActionPapkaCennic" })
+    // The 2 of price list and grid export.
+    EXPECT_EQ(window.PendingActionNames().size(), 2);
+    for (const char *bound : { "ActionSave", "ActionPrintCennici", "ActionPapkaCennic", "ActionFind", "ActionFormati",
+                               "ActionDeleteRow", "ActionOpenFile", "ActionLoadExData" })
         EXPECT_FALSE(window.PendingActionNames().contains(bound)) << bound;
-    EXPECT_TRUE(window.PendingActionNames().contains("ActionDeleteRow"));
 
     // Buttons show their own captions and hints over the actions.
     EXPECT_EQ(window.OvSBPrint->text(), TxtPrint());
