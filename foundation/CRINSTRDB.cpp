@@ -98,19 +98,10 @@ TCRINSTRDB_::TCRINSTRDB_(QWidget *parent)
     setPalette(colors);
     setAutoFillBackground(true);
 
-    // Every line gets the height it needs at any window size and font: what does not
-    // fit the window scrolls, and "OK" stays below.
+    // What does not fit the window scrolls, and "OK" stays below.
     auto *outer = new QVBoxLayout(this);
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *body = new QWidget;
-    body->setPalette(colors);
-    body->setAutoFillBackground(true);
-    scroll->setWidget(body);
-    outer->addWidget(scroll, 1);
-    auto *layout = new QVBoxLayout(body);
+    QVBoxLayout *layout = nullptr;
+    outer->addWidget(TextScrollArea(this, layout), 1);
     layout->setContentsMargins(0, 0, 0, 0);
     PanelZG1 = Heading(this, TxtWorkProcedure() + u':');
     layout->addWidget(PanelZG1);

@@ -53,20 +53,11 @@ TOvPodskazki::TOvPodskazki(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     layout->addWidget(PanelTitle);
-    // Every wrapped line gets the height it needs at any width and font: what does not
-    // fit the pane scrolls.
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *body = new QWidget;
-    body->setPalette(colors);
-    body->setAutoFillBackground(true);
-    auto *content = new QVBoxLayout(body);
+    // What does not fit the pane scrolls.
+    QVBoxLayout *content = nullptr;
+    layout->addWidget(TextScrollArea(this, content), 1);
     content->setContentsMargins(8, 4, 8, 8);
     content->setSpacing(4);
-    scroll->setWidget(body);
-    layout->addWidget(scroll, 1);
 
     const QString first = QStringLiteral("1) ");
     const QString second = QStringLiteral("2) ");

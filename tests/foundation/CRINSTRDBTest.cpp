@@ -2,6 +2,7 @@
 
 #include "foundation/Bcompon.h"
 #include "foundation/CrHelpH.h"
+#include "tests/support/ApplicationFont.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -40,12 +41,8 @@ TEST(CRINSTRDB, ShowsTheStepsAndOpensTheTemplateExplanation)
 // the window scrolls, and "OK" stays in sight.
 TEST(CRINSTRDB, EveryLineIsDrawnWholeAtAnySizeAndFont)
 {
-    const QFont before = QApplication::font();
     for (const int points : { 0, 16 }) {
-        QFont font = before;
-        if (points)
-            font.setPointSize(points);
-        QApplication::setFont(font);
+        const TApplicationFont font(points);
         for (const QSize size : { QSize(1000, 700), QSize(700, 420) }) {
             TCRINSTRDB_ instruction;
             instruction.setWindowState(Qt::WindowNoState);
@@ -61,5 +58,4 @@ TEST(CRINSTRDB, EveryLineIsDrawnWholeAtAnySizeAndFont)
             EXPECT_TRUE(instruction.rect().contains(instruction.BtnOk->geometry()));
         }
     }
-    QApplication::setFont(before);
 }

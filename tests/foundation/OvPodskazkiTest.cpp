@@ -1,6 +1,7 @@
 #include "foundation/OvPodskazki.h"
 
 #include "foundation/Bcompon.h"
+#include "tests/support/ApplicationFont.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -54,12 +55,8 @@ TEST(OvPodskazki, ClickingAHintRaisesItsStep)
 // height its wrapped text needs; what does not fit the pane scrolls.
 TEST(OvPodskazki, EveryLineIsDrawnWholeAtAnySizeAndFont)
 {
-    const QFont before = QApplication::font();
     for (const int points : { 0, 16 }) {
-        QFont font = before;
-        if (points)
-            font.setPointSize(points);
-        QApplication::setFont(font);
+        const TApplicationFont font(points);
         for (const int height : { 700, 300 }) {
             QWidget window;
             window.resize(276, height);
@@ -75,5 +72,4 @@ TEST(OvPodskazki, EveryLineIsDrawnWholeAtAnySizeAndFont)
             }
         }
     }
-    QApplication::setFont(before);
 }

@@ -76,13 +76,22 @@ protected:
         return goods;
     }
 
-    static int GoodsColumn(const TMainOrnavikKivo_ &window)
+    static int ColumnOfField(const TMainOrnavikKivo_ &window, const QString &field)
     {
         for (int i = 0; i < window.OvDBGrid->ColumnCount(); ++i) {
-            if (window.OvDBGrid->Column(i).FieldName.toUpper() == "FIELD1")
+            if (window.OvDBGrid->Column(i).FieldName.compare(field, Qt::CaseInsensitive) == 0)
                 return i;
         }
         return -1;
+    }
+    static int GoodsColumn(const TMainOrnavikKivo_ &window) { return ColumnOfField(window, "FIELD1"); }
+
+    // Rows in the database file before the window opens it.
+    static void Seed(const char *sql)
+    {
+        TSqlConnection seed;
+        ASSERT_TRUE(seed.Open(DefaultDatabaseFile(false)));
+        ASSERT_TRUE(seed.Exec(sql));
     }
 
     static QStringList DatedCopies()
@@ -406,11 +415,7 @@ TEST_F(MainOrnavikKivoTest, FoldersFilterTheGridAndDroppedRowsMoveIntoThem)
 // Escape or leaving it takes it away again, as if it had never been added.
 TEST_F(MainOrnavikKivoTest, ANewRowReachesTheDatabaseOnlyWithItsFirstValue)
 {
-    {
-        TSqlConnection seed;
-        ASSERT_TRUE(seed.Open(DefaultDatabaseFile(false)));
-        ASSERT_TRUE(seed.Exec("INSERT INTO tab1 (FIELD1) VALUES ('Хлеб'), ('Соль')"));
-    }
+    Seed("INSERT INTO tab1 (FIELD1) VALUES ('Хлеб'), ('Соль')");
     TMainOrnavikKivo_ window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -469,11 +474,7 @@ TEST_F(MainOrnavikKivoTest, ANewRowReachesTheDatabaseOnlyWithItsFirstValue)
 
 TEST_F(MainOrnavikKivoTest, DoubleClickMarksTheRowAndTheMarkColumnAsksItsCount)
 {
-    {
-        TSqlConnection seed;
-        ASSERT_TRUE(seed.Open(DefaultDatabaseFile(false)));
-        ASSERT_TRUE(seed.Exec("INSERT INTO tab1 (FIELD1) VALUES ('Хлеб')"));
-    }
+    Seed("INSERT INTO tab1 (FIELD1) VALUES ('Хлеб')");
     TMainOrnavikKivo_ window;
     window.ConnectDatabase();
     int goodsColumn = -1;
@@ -657,11 +658,7 @@ TEST_F(MainOrnavikKivoTest, AFolderNameStillBeingTypedIsKeptByCloseAndReconnect)
 // leave an empty level behind that save and undo would light up for.
 TEST_F(MainOrnavikKivoTest, AFailedCopyOfColumnValuesLeavesNoLevelBehind)
 {
-    {
-        TSqlConnection seed;
-        ASSERT_TRUE(seed.Open(DefaultDatabaseFile(false)));
-        ASSERT_TRUE(seed.Exec("INSERT INTO tab1 (FIELD1) VALUES ('Хлеб')"));
-    }
+    Seed("INSERT INTO tab1 (FIELD1) VALUES ('Хлеб')");
     TScriptedMessageBoxes boxes;
     TMainOrnavikKivo_ window;
     window.ConnectDatabase();
@@ -690,11 +687,7 @@ TEST_F(MainOrnavikKivoTest, AFailedCopyOfColumnValuesLeavesNoLevelBehind)
 // no column behind, and the row formulas go on computing over what is left.
 TEST_F(MainOrnavikKivoTest, SaveAndUndoRefreshTheGridColumnsAndTheFormulasStillCompute)
 {
-    {
-        TSqlConnection seed;
-        ASSERT_TRUE(seed.Open(DefaultDatabaseFile(false)));
-        ASSERT_TRUE(seed.Exec("INSERT INTO tab1 (FIELD1, FIELD3) VALUES ('Хлеб', 2)"));
-    }
+    Seed("INSERT INTO tab1 (FIELD1, FIELD3) VALUES ('Хлеб', 2)");
     TMainOrnavikKivo_ window;
     window.ConnectDatabase();
     auto fields = [&] {
@@ -721,10 +714,7 @@ TEST_F(MainOrnavikKivoTest, SaveAndUndoRefreshTheGridColumnsAndTheFormulasStillC
     EXPECT_EQ(fields(), left);
 
     window.OvDBGrid->SetMyFormuli("<Артикул> := <Цена> * 2;");
-    int price = -1;
-    for (int i = 0; i < window.OvDBGrid->ColumnCount(); ++i)
-        if (window.OvDBGrid->Column(i).FieldName.toUpper() == "FIELD3")
-            price = i;
+    const int price = ColumnOfField(window, "FIELD3");
     ASSERT_GE(price, 0);
     ASSERT_TRUE(window.OvDBGrid->model()->setData(window.OvDBGrid->model()->index(0, price), "3"));
     EXPECT_EQ(window.OrnavikTab->FieldText("FIELD2"), "6,00");
@@ -735,11 +725,7 @@ TEST_F(MainOrnavikKivoTest, SaveAndUndoRefreshTheGridColumnsAndTheFormulasStillC
 // why; marks stay settable by double click.
 TEST_F(MainOrnavikKivoTest, TheTablePasswordClosesEveryRoadIntoACell)
 {
-    {
-        TSqlConnection seed;
-        ASSERT_TRUE(seed.Open(DefaultDatabaseFile(false)));
-        ASSERT_TRUE(seed.Exec("INSERT INTO tab1 (FIELD1, FIELD3) VALUES ('Хлеб', 2)"));
-    }
+    Seed("INSERT INTO tab1 (FIELD1, FIELD3) VALUES ('Хлеб', 2)");
     ASSERT_TRUE(StorePassword(TPasswordArea::Table, "secret"));
     TScriptedMessageBoxes boxes;
     TScriptedClipboard clipboard;
@@ -760,10 +746,7 @@ TEST_F(MainOrnavikKivoTest, TheTablePasswordClosesEveryRoadIntoACell)
         return true;
     };
     window.OvTuneDBGrid->SetEditors(editors);
-    int price = -1;
-    for (int i = 0; i < window.OvDBGrid->ColumnCount(); ++i)
-        if (window.OvDBGrid->Column(i).FieldName.toUpper() == "FIELD3")
-            price = i;
+    const int price = ColumnOfField(window, "FIELD3");
     ASSERT_GE(price, 0);
 
     for (const int column : { GoodsColumn(window), price }) {
@@ -794,15 +777,6 @@ TEST_F(MainOrnavikKivoTest, TheTablePasswordClosesEveryRoadIntoACell)
 
 namespace {
 
-int ColumnOfField(const TMainOrnavikKivo_ &window, const QString &field)
-{
-    for (int i = 0; i < window.OvDBGrid->ColumnCount(); ++i) {
-        if (window.OvDBGrid->Column(i).FieldName.compare(field, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
-
 // Types text into the cell's editor and presses Return, as the user does.
 void TypeIntoCell(TMainOrnavikKivo_ &window, const QModelIndex &cell, const QString &text)
 {
@@ -829,11 +803,7 @@ QLineEdit *OpenEditor(TMainOrnavikKivo_ &window, const QModelIndex &cell)
 // drops it.
 TEST_F(MainOrnavikKivoTest, ARefusedValueIsToldLoggedAndKeptInTheEditor)
 {
-    {
-        TSqlConnection seed;
-        ASSERT_TRUE(seed.Open(DefaultDatabaseFile(false)));
-        ASSERT_TRUE(seed.Exec("INSERT INTO tab1 (FIELD1, FIELD2, FIELD3) VALUES ('Хлеб', 'A-1', 2)"));
-    }
+    Seed("INSERT INTO tab1 (FIELD1, FIELD2, FIELD3) VALUES ('Хлеб', 'A-1', 2)");
     struct TCase
     {
         const char *Field;
@@ -897,11 +867,7 @@ TEST_F(MainOrnavikKivoTest, ARefusedValueIsToldLoggedAndKeptInTheEditor)
 // typed value in the editor; once the lock is gone the same value goes in.
 TEST_F(MainOrnavikKivoTest, APostOnABusyDatabaseIsToldAndTheValueKept)
 {
-    {
-        TSqlConnection seed;
-        ASSERT_TRUE(seed.Open(DefaultDatabaseFile(false)));
-        ASSERT_TRUE(seed.Exec("INSERT INTO tab1 (FIELD1) VALUES ('Хлеб')"));
-    }
+    Seed("INSERT INTO tab1 (FIELD1) VALUES ('Хлеб')");
     TScriptedMessageBoxes boxes;
     TMainOrnavikKivo_ window;
     window.show();
