@@ -111,8 +111,9 @@ TCRINSTRDB_::TCRINSTRDB_(QWidget *parent)
     BitBtnPodrobney = new QPushButton(TxtMoreDetails(), this);
     connect(BitBtnPodrobney, &QPushButton::clicked, this, &TCRINSTRDB_::ShowMoreDetails);
     auto *first = new QHBoxLayout;
-    first->addWidget(StepLines[0], 1);
+    first->addWidget(StepLines[0]);
     first->addWidget(BitBtnPodrobney, 0, Qt::AlignTop);
+    first->addStretch();
     layout->addLayout(first);
     for (int i = 1; i < StepLines.size(); ++i)
         layout->addWidget(StepLines[i]);
