@@ -32,6 +32,7 @@ class TOrnavikTab;
 class TOvAbout;
 class TOvHelp;
 class TOvDBGrid;
+class TOvEditTable;
 class TOvImport;
 class TOvPapkiA;
 class TOvPodskazki;
@@ -109,13 +110,12 @@ public:
     TOvTuneConnection *OvTuneConnection;
     TOrnavikTab *OrnavikTab;
     TOvTuneDBGrid *OvTuneDBGrid;
+    TOvEditTable *OvEditTable;
     TOvImport *OvImport1;
     TEditPrintCennici *EditPrintCennici1;
     TOvFindFiltr *OvFindFiltr1;
     TOvFormatiFormuli *OvFormatiFormuli1;
     TLincsMainWindow *LincsMainWindow1;
-    // The import file dialog's filter, in Qt's form; the dialog itself is made per command.
-    QString OpenDialogImportFilter;
     TLoadSaveTunes *LoadSaveTunes1;
     QTimer *Timer1;
     TOvTuneForm *OvTuneForm;
