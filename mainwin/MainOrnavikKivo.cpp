@@ -833,7 +833,7 @@ void TMainOrnavikKivo_::CreateMenus()
     QMenu *printWith = PopupMenu1->addMenu(QString());
     printWith->setObjectName(QStringLiteral("NPrintVBCennici"));
     Texts(printWith, &TxtPrintPriceTags);
-    printWith->menuAction()->setEnabled(false);
+    printWith->menuAction()->setEnabled(act("ActionPrintVBCennici")->isEnabled());
     connect(act("ActionPrintVBCennici"), &QAction::changed, printWith,
             [printWith, this] { printWith->menuAction()->setEnabled(Action("ActionPrintVBCennici")->isEnabled()); });
     connect(printWith, &QMenu::aboutToShow, this, [printWith, this] {
