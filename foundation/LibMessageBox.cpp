@@ -4,6 +4,7 @@
 #include "foundation/OvHelp.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -202,3 +203,14 @@ int ShowFormulaWrong(QWidget *owner) { return Attention(owner, TxtFunctionError(
 int ShowRecalcIncomplete(QWidget *owner) { return Attention(owner, TxtRecalcIncomplete(), MbOk | MbIconWarning); }
 int ShowTooManyPriceTags(QWidget *owner) { return Attention(owner, TxtTooManyPriceTagsForOnePrint(), MbOk | MbIconWarning); }
 // clang-format on
+
+QString ApplicationTitle()
+{
+    return qApp ? qApp->property("ornavikApplicationTitle").toString() : QString();
+}
+
+void SetApplicationTitle(const QString &title)
+{
+    if (qApp)
+        qApp->setProperty("ornavikApplicationTitle", title);
+}

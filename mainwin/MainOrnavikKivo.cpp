@@ -192,7 +192,7 @@ TMainOrnavikKivo_::TMainOrnavikKivo_(QWidget *parent)
     ConnectEvents();
 
     FAppTitle = TxtProgramPurpose();
-    QGuiApplication::setApplicationDisplayName(FAppTitle);
+    SetApplicationTitle(FAppTitle);
     setWindowTitle(FAppTitle);
     SetTexts();
     SetApplicationWindow(this);

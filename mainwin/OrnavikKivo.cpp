@@ -2,6 +2,7 @@
 #include "foundation/CrParol.h"
 #include "foundation/LibErrorLog.h"
 #include "foundation/LibImportKivo.h"
+#include "foundation/LibMessageBox.h"
 #include "mainwin/MainOrnavikKivo.h"
 #include "mainwin/ProgramStart.h"
 
@@ -25,7 +26,7 @@ int main(int argc, char *argv[])
     WriteErrorLog(QString());
     WriteErrorLog(QString());
     WriteErrorLog(ErrorLogStartText());
-    QGuiApplication::setApplicationDisplayName(QString());
+    SetApplicationTitle(QString());
     UsePasswordDialogs();
 
     int result = 0;
