@@ -734,6 +734,13 @@ void TOvDBGrid::PressEditButton()
         OnEditButtonClick(this);
 }
 
+QLineEdit *TOvDBGrid::CellEditor() const
+{
+    if (state() != QAbstractItemView::EditingState)
+        return nullptr;
+    return qobject_cast<QLineEdit *>(indexWidget(currentIndex()));
+}
+
 void TOvDBGrid::CancelCellEditor()
 {
     if (state() != QAbstractItemView::EditingState)

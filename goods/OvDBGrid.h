@@ -23,6 +23,7 @@
 #include <functional>
 #include <optional>
 
+class QLineEdit;
 class QMimeData;
 
 // An edit button as the column asks for it: Auto shows none for the goods fields
@@ -248,6 +249,8 @@ public:
     void PressEditButton();
     // Closes an open cell editor without taking its text.
     void CancelCellEditor();
+    // The open cell editor; none when no cell is being edited.
+    QLineEdit *CellEditor() const;
 
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
