@@ -4,6 +4,7 @@
 #include "foundation/OvHelp.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -205,3 +206,14 @@ int ShowFieldValueRefused(QWidget *owner, const QString &caption) { return Atten
 int ShowDatabaseBusy(QWidget *owner) { return Attention(owner, TxtDatabaseBusy(), MbOk | MbIconWarning); }
 int ShowProgramAlreadyRunning(QWidget *owner) { return Attention(owner, TxtProgramAlreadyRunning(), MbOk); }
 // clang-format on
+
+QString ApplicationTitle()
+{
+    return qApp ? qApp->property("ornavikApplicationTitle").toString() : QString();
+}
+
+void SetApplicationTitle(const QString &title)
+{
+    if (qApp)
+        qApp->setProperty("ornavikApplicationTitle", title);
+}

@@ -192,7 +192,7 @@ TMainOrnavikKivo_::TMainOrnavikKivo_(QWidget *parent)
     ConnectEvents();
 
     FAppTitle = TxtProgramPurpose();
-    QGuiApplication::setApplicationDisplayName(FAppTitle);
+    SetApplicationTitle(FAppTitle);
     setWindowTitle(FAppTitle);
     SetTexts();
     SetApplicationWindow(this);
@@ -833,7 +833,7 @@ void TMainOrnavikKivo_::CreateMenus()
     QMenu *printWith = PopupMenu1->addMenu(QString());
     printWith->setObjectName(QStringLiteral("NPrintVBCennici"));
     Texts(printWith, &TxtPrintPriceTags);
-    printWith->menuAction()->setEnabled(false);
+    printWith->menuAction()->setEnabled(act("ActionPrintVBCennici")->isEnabled());
     connect(act("ActionPrintVBCennici"), &QAction::changed, printWith,
             [printWith, this] { printWith->menuAction()->setEnabled(Action("ActionPrintVBCennici")->isEnabled()); });
     connect(printWith, &QMenu::aboutToShow, this, [printWith, this] {

@@ -2,6 +2,7 @@
 #include "foundation/CrParol.h"
 #include "foundation/LibErrorLog.h"
 #include "foundation/LibImportKivo.h"
+#include "foundation/LibMessageBox.h"
 #include "foundation/LibPathsFiles.h"
 #include "mainwin/MainOrnavikKivo.h"
 #include "mainwin/ProgramStart.h"
@@ -32,7 +33,7 @@ int main(int argc, char *argv[])
     WriteErrorLog(QString());
     WriteErrorLog(QString());
     WriteErrorLog(ErrorLogStartText());
-    QGuiApplication::setApplicationDisplayName(QString());
+    SetApplicationTitle(QString());
     UsePasswordDialogs();
 
     int result = 0;
