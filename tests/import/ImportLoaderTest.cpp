@@ -1,8 +1,8 @@
 #include "plugins/import/ImportLoader.h"
 
 #include "foundation/LibTextiStrok.h"
-#include "foundation/LibValuesInString.h"
 #include "mainwin/CrCRSS.h"
+#include "tests/import/RecordingHost.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestHome.h"
@@ -14,65 +14,20 @@
 
 namespace {
 
-// The host: three columns, and every call written down in order.
-QStringList gCalls;
-QStringList gCaptions;
 // The progress window as the first value of a load found it.
 int gProgressMaximum = -1;
 Qt::WindowFlags gProgressFlags;
 
-void GetFieldName(int32_t *index, char *name, int32_t size)
-{
-    gCalls << "GetFieldName";
-    const QString caption = *index >= 1 && *index <= gCaptions.size() ? gCaptions[*index - 1] : QString();
-    Utf8ToBuffer(caption, name, size);
-    ++*index;
-}
-void SetFieldValue(const char *caption, const char *value)
+void NoteProgress()
 {
     if (gProgressMaximum < 0 && ProgressWindow()) {
         gProgressMaximum = ProgressWindow()->Maximum();
         gProgressFlags = ProgressWindow()->windowFlags();
     }
-    gCalls << QStringLiteral("Set(%1, %2)").arg(QString::fromUtf8(caption), QString::fromUtf8(value));
-}
-void NextRow()
-{
-    gCalls << "NextRow";
-}
-void ClearFolder()
-{
-    gCalls << "ClearFolder";
-}
-void GoToLast()
-{
-    gCalls << "GoToLast";
-}
-void BeginLoad()
-{
-    gCalls << "BeginLoad";
-}
-void EndLoad()
-{
-    gCalls << "EndLoad";
-}
-void RecalcFormulas()
-{
-    gCalls << "RecalcFormulas";
 }
 
-const TMassProc FullHost { &GetFieldName,
-                           &NextRow,
-                           &SetFieldValue,
-                           &ClearFolder,
-                           &GoToLast,
-                           &BeginLoad,
-                           &EndLoad,
-                           nullptr,
-                           &RecalcFormulas,
-                           0,
-                           0,
-                           0 };
+QStringList &gCalls = TRecordingHost::Calls;
+const TMassProc &FullHost = TRecordingHost::Full;
 
 // Rows of items, row numbers from 1.
 class TTableRows : public TImportRows
@@ -102,8 +57,8 @@ protected:
     void SetUp() override
     {
         ClearTestDataFolders();
-        gCalls.clear();
-        gCaptions = QStringList { "Товар", "Цена", "Страна" };
+        TRecordingHost::Reset({ "Товар", "Цена", "Страна" });
+        TRecordingHost::OnValue = &NoteProgress;
         gProgressMaximum = -1;
     }
 
@@ -128,7 +83,7 @@ TEST_F(ImportLoaderTest, MappingRowsAreTheHostColumnsAskedOneByOne)
     TImportLoader loader(&FullHost, TextOptions());
     loader.BuildMappingRows();
     EXPECT_EQ(gCalls, QStringList(4, "GetFieldName"));
-    EXPECT_EQ(loader.HostCaptions(), gCaptions);
+    EXPECT_EQ(loader.HostCaptions(), TRecordingHost::Captions);
     ASSERT_EQ(loader.MappingRows.size(), 3);
     for (const TMappingRow &row : loader.MappingRows) {
         EXPECT_TRUE(row.Ticked);
@@ -221,7 +176,7 @@ TEST_F(ImportLoaderTest, EveryEmptyHostSlotIsSkipped)
     loader.Finish();
 
     TMassProc onlyNext {};
-    onlyNext.NextRow = &NextRow;
+    onlyNext.NextRow = TRecordingHost::Full.NextRow;
     TImportLoader next = Loader(onlyNext);
     next.MappingRows = { { "Товар", true, 0 } };
     next.Load(rows, TImportLoader::GridPlan(1, 1, {}), nullptr);
@@ -316,7 +271,7 @@ TEST_F(ImportLoaderTest, ASourceThatIsNotOpenAndNoTickedRowAreToldWithoutAHostCa
 TEST_F(ImportLoaderTest, CaptionsReachTheHostCutTo255Characters)
 {
     const QString longCaption = QString(254, u'д') + QStringLiteral("𝄞x");
-    gCaptions = { longCaption };
+    TRecordingHost::Captions = { longCaption };
     TImportLoader loader = Loader();
     loader.Load(TTableRows({ { "1" } }), TImportLoader::GridPlan(1, 1, {}), nullptr);
     EXPECT_EQ(gCalls[2], QStringLiteral("Set(%1, 1)").arg(QString(254, u'д') + QStringLiteral("𝄞")));
