@@ -570,10 +570,10 @@ QList<uno::Reference<lang::XComponent>> TOfficeSession::Documents() const
     return d->Documents;
 }
 
-uno::Reference<drawing::XDrawPage> TOfficeSession::TextDrawPage(const uno::Reference<lang::XComponent> &document)
+uno::Reference<drawing::XDrawPage> TOfficeSession::DrawPage(const uno::Reference<uno::XInterface> &owner)
 {
     try {
-        uno::Reference<drawing::XDrawPageSupplier> supplier(document, uno::UNO_QUERY);
+        uno::Reference<drawing::XDrawPageSupplier> supplier(owner, uno::UNO_QUERY);
         if (!supplier.is())
             return {};
             // A text document has exactly one draw page; the interface that gives it is the

@@ -67,9 +67,10 @@ public:
     // The documents this session opened and that are still open, oldest first.
     QList<css::uno::Reference<css::lang::XComponent>> Documents() const;
 
-    // The draw page of a text document (its shapes, in their order); empty for any other.
+    // The one draw page of a text document or of a sheet (its shapes, in their order);
+    // empty for anything else.
     static css::uno::Reference<css::drawing::XDrawPage>
-    TextDrawPage(const css::uno::Reference<css::lang::XComponent> &document);
+    DrawPage(const css::uno::Reference<css::uno::XInterface> &owner);
     // The kind of a document; text when it is not a spreadsheet.
     static TOfficeDocumentKind DocumentKind(const css::uno::Reference<css::lang::XComponent> &document);
 

@@ -260,7 +260,7 @@ TShape ShapeOf(const uno::Reference<uno::XInterface> &object)
 
 TShape FindShape(const uno::Reference<lang::XComponent> &document, const QVariant &which)
 {
-    const uno::Reference<container::XIndexAccess> page(TOfficeSession::TextDrawPage(document), uno::UNO_QUERY_THROW);
+    const uno::Reference<container::XIndexAccess> page(TOfficeSession::DrawPage(document), uno::UNO_QUERY_THROW);
     if (which.typeId() == QMetaType::QString) {
         const rtl::OUString name = ToUno(which.toString());
         for (sal_Int32 i = 0; i < page->getCount(); ++i) {
