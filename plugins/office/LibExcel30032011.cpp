@@ -20,12 +20,9 @@
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/document/XDocumentPropertiesSupplier.hpp>
 #include <com/sun/star/drawing/XShapes.hpp>
-#include <com/sun/star/frame/DispatchHelper.hpp>
 #include <com/sun/star/frame/XController.hpp>
-#include <com/sun/star/frame/XDispatchProvider.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XModel.hpp>
-#include <com/sun/star/frame/XTitle.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/sheet/CellFlags.hpp>
 #include <com/sun/star/sheet/XCellAddressable.hpp>
@@ -96,15 +93,6 @@ uno::Reference<lang::XComponent> gImportWorkbook;
 constexpr double kCharacterPixels = 7;
 constexpr double kColumnPaddingPixels = 5;
 
-template<typename Call> bool Guarded(Call call)
-{
-    try {
-        return call();
-    } catch (...) {
-        return false;
-    }
-}
-
 TOfficeSession &Application()
 {
     if (!gApplication || !gApplication->IsRunning())
@@ -134,20 +122,6 @@ const uno::Reference<table::XCellRange> &Given(const uno::Reference<table::XCell
     if (!range.is())
         throw uno::RuntimeException("no range");
     return range;
-}
-
-uno::Reference<beans::XPropertySet> Properties(const uno::Reference<uno::XInterface> &object)
-{
-    return uno::Reference<beans::XPropertySet>(object, uno::UNO_QUERY_THROW);
-}
-
-uno::Reference<frame::XController> ControllerOf(const uno::Reference<lang::XComponent> &document)
-{
-    const uno::Reference<frame::XController> controller =
-        uno::Reference<frame::XModel>(document, uno::UNO_QUERY_THROW)->getCurrentController();
-    if (!controller.is())
-        throw uno::RuntimeException("no view");
-    return controller;
 }
 
 uno::Reference<sheet::XSpreadsheet> SheetOf(const uno::Reference<lang::XComponent> &document, int index)
@@ -189,38 +163,19 @@ uno::Reference<table::XCellRange> OfficeRange(const uno::Reference<sheet::XSprea
 
 uno::Reference<sheet::XNamedRanges> NamedRangesOf(const uno::Reference<lang::XComponent> &document)
 {
-    return uno::Reference<sheet::XNamedRanges>(Properties(document)->getPropertyValue("NamedRanges"),
+    return uno::Reference<sheet::XNamedRanges>(PropertiesOf(document)->getPropertyValue("NamedRanges"),
                                                uno::UNO_QUERY_THROW);
 }
 
 // The page style a sheet prints with.
 uno::Reference<beans::XPropertySet> PageStyleOf(const TXlSheet &sheet)
 {
-    const rtl::OUString name = Properties(OfficeSheet(sheet))->getPropertyValue("PageStyle").get<rtl::OUString>();
+    const rtl::OUString name = PropertiesOf(OfficeSheet(sheet))->getPropertyValue("PageStyle").get<rtl::OUString>();
     const uno::Reference<container::XNameAccess> families =
         uno::Reference<style::XStyleFamiliesSupplier>(sheet.Workbook.Document, uno::UNO_QUERY_THROW)
             ->getStyleFamilies();
     const uno::Reference<container::XNameAccess> styles(families->getByName("PageStyles"), uno::UNO_QUERY_THROW);
     return uno::Reference<beans::XPropertySet>(styles->getByName(name), uno::UNO_QUERY_THROW);
-}
-
-// Runs a dialog of the office on the workbook's window; a dialog needs a window.
-void ShowOfficeDialog(const char *command)
-{
-    if (Application().IsHeadless())
-        throw uno::RuntimeException("the office shows no windows");
-    const uno::Reference<frame::XFrame> frame = ControllerOf(Workbook())->getFrame();
-    frame::DispatchHelper::create(Application().Context())
-        ->executeDispatch(uno::Reference<frame::XDispatchProvider>(frame, uno::UNO_QUERY_THROW),
-                          rtl::OUString::createFromAscii(command), "", 0, {});
-}
-
-QString DocumentName(const uno::Reference<lang::XComponent> &document)
-{
-    const QString path = PathOfFileUrl(uno::Reference<frame::XModel>(document, uno::UNO_QUERY_THROW)->getURL());
-    if (!path.isEmpty())
-        return QFileInfo(path).fileName();
-    return FromUno(uno::Reference<frame::XTitle>(document, uno::UNO_QUERY_THROW)->getTitle());
 }
 
 void ShowError(const QString &text, const QString &caption)
@@ -298,7 +253,7 @@ void ClearOfficeRange(const uno::Reference<table::XCellRange> &range)
         ->clearContents(sheet::CellFlags::VALUE | sheet::CellFlags::DATETIME | sheet::CellFlags::STRING |
                         sheet::CellFlags::FORMULA);
     uno::Reference<util::XMergeable>(range, uno::UNO_QUERY_THROW)->merge(false);
-    const uno::Reference<beans::XPropertySet> properties = Properties(range);
+    const uno::Reference<beans::XPropertySet> properties = PropertiesOf(range);
     properties->setPropertyValue("HoriJustify", uno::Any(table::CellHoriJustify_STANDARD));
     properties->setPropertyValue("VertJustify", uno::Any(table::CellVertJustify2::BOTTOM));
     properties->setPropertyValue("IsTextWrapped", uno::Any(false));
@@ -338,7 +293,7 @@ public:
         if (names->hasByName(ToUno(name)))
             names->removeByName(ToUno(name));
         const rtl::OUString content =
-            Properties(OfficeRange(FSheet, range))->getPropertyValue("AbsoluteName").get<rtl::OUString>();
+            PropertiesOf(OfficeRange(FSheet, range))->getPropertyValue("AbsoluteName").get<rtl::OUString>();
         names->addNewByName(ToUno(name), content, table::CellAddress(sal_Int16(FIndex), range.Left - 1, range.Top - 1),
                             0);
     }
@@ -365,7 +320,7 @@ public:
             const uno::Reference<util::XReplaceDescriptor> descriptor = replaceable->createReplaceDescriptor();
             descriptor->setSearchString(ToUno(replacement.Find));
             descriptor->setReplaceString(ToUno(replacement.Value));
-            const uno::Reference<beans::XPropertySet> options = Properties(descriptor);
+            const uno::Reference<beans::XPropertySet> options = PropertiesOf(descriptor);
             options->setPropertyValue("SearchCaseSensitive", uno::Any(false));
             options->setPropertyValue("SearchWords", uno::Any(false));
             options->setPropertyValue("SearchByRow", uno::Any(true));
@@ -379,7 +334,7 @@ public:
         const uno::Reference<drawing::XShapes> shapes(TOfficeSession::DrawPage(FSheet), uno::UNO_QUERY_THROW);
         for (sal_Int32 i = shapes->getCount() - 1; i >= 0; --i) {
             const uno::Reference<drawing::XShape> shape(shapes->getByIndex(i), uno::UNO_QUERY_THROW);
-            const uno::Reference<table::XCell> cell(Properties(shape)->getPropertyValue("Anchor"), uno::UNO_QUERY);
+            const uno::Reference<table::XCell> cell(PropertiesOf(shape)->getPropertyValue("Anchor"), uno::UNO_QUERY);
             if (!cell.is())
                 continue;
             const table::CellAddress address =
@@ -421,7 +376,7 @@ TCellRange Moved(const TCellRange &range, int rows, int columns)
 // The selection of the dialog instance's workbook; a merged cell counts as its area.
 uno::Reference<table::XCellRange> Selection()
 {
-    const uno::Reference<frame::XController> controller = ControllerOf(Workbook());
+    const uno::Reference<frame::XController> controller = TOfficeSession::ViewController(Workbook());
     const uno::Any selected =
         uno::Reference<view::XSelectionSupplier>(controller, uno::UNO_QUERY_THROW)->getSelection();
     uno::Reference<table::XCellRange> range(selected, uno::UNO_QUERY);
@@ -505,7 +460,8 @@ void SelectCell(const uno::Reference<table::XCellRange> &cell)
     const uno::Reference<table::XCellRange> range =
         SheetOf(Workbook(), area.Sheet)
             ->getCellRangeByPosition(area.StartColumn, area.StartRow, area.EndColumn, area.EndRow);
-    uno::Reference<view::XSelectionSupplier>(ControllerOf(Workbook()), uno::UNO_QUERY_THROW)->select(uno::Any(range));
+    uno::Reference<view::XSelectionSupplier>(TOfficeSession::ViewController(Workbook()), uno::UNO_QUERY_THROW)
+        ->select(uno::Any(range));
 }
 
 int SelectionColumns()
@@ -631,12 +587,12 @@ bool XlCheckResponsive()
 
 bool XlHasWorkbooks()
 {
-    return Guarded([] { return !Workbooks().isEmpty(); });
+    return OfficeCallsSucceed([] { return !Workbooks().isEmpty(); });
 }
 
 bool XlSetVisible(bool visible)
 {
-    return Guarded([&] {
+    return OfficeCallsSucceed([&] {
         TOfficeSession &application = Application();
         if (visible && application.IsHeadless())
             return false;
@@ -651,7 +607,7 @@ bool XlSetVisible(bool visible)
 QString XlWorkbookName()
 {
     try {
-        return Workbooks().isEmpty() ? QString() : DocumentName(Workbook());
+        return Workbooks().isEmpty() ? QString() : TOfficeSession::DocumentName(Workbook());
     } catch (...) {
         return QString();
     }
@@ -659,7 +615,7 @@ QString XlWorkbookName()
 
 bool XlNewWorkbook()
 {
-    return Guarded([] {
+    return OfficeCallsSucceed([] {
         const uno::Reference<lang::XComponent> workbook =
             Application().NewDocument(TOfficeDocumentKind::Spreadsheet, gVisible);
         if (!workbook.is())
@@ -674,7 +630,7 @@ bool XlNewWorkbook()
 
 bool XlOpenWorkbook(const QString &path)
 {
-    return Guarded([&] {
+    return OfficeCallsSucceed([&] {
         const uno::Reference<lang::XComponent> workbook = Application().OpenDocument(path, gVisible);
         if (!workbook.is() || TOfficeSession::DocumentKind(workbook) != TOfficeDocumentKind::Spreadsheet) {
             if (workbook.is())
@@ -691,7 +647,7 @@ bool XlOpenWorkbook(const QString &path)
 
 bool XlCloseWorkbooks()
 {
-    return Guarded([] {
+    return OfficeCallsSucceed([] {
         for (const uno::Reference<lang::XComponent> &workbook : Workbooks())
             Application().CloseDocument(workbook);
         gWorkbook.clear();
@@ -703,7 +659,7 @@ bool XlCloseWorkbooks()
 
 bool XlCloseWorkbookUnsaved()
 {
-    return Guarded([] {
+    return OfficeCallsSucceed([] {
         const bool closed = Application().CloseDocument(Workbook());
         gWorkbook.clear();
         gNewFlag = gFileFlag = false;
@@ -716,7 +672,7 @@ bool XlSaveToOwnFile()
 {
     if (gFileName.isEmpty())
         return false;
-    return Guarded([] {
+    return OfficeCallsSucceed([] {
         if (!Application().StoreDocument(Workbook(), gFileName))
             return false;
         gNewFlag = false;
@@ -727,7 +683,7 @@ bool XlSaveToOwnFile()
 
 bool XlSaveAs(const QString &path)
 {
-    return Guarded([&] {
+    return OfficeCallsSucceed([&] {
         if (!Application().StoreDocument(Workbook(), path))
             return false;
         gNewFlag = false;
@@ -739,7 +695,8 @@ bool XlSaveAs(const QString &path)
 
 bool XlIsSaved()
 {
-    return Guarded([] { return !uno::Reference<util::XModifiable>(Workbook(), uno::UNO_QUERY_THROW)->isModified(); });
+    return OfficeCallsSucceed(
+        [] { return !uno::Reference<util::XModifiable>(Workbook(), uno::UNO_QUERY_THROW)->isModified(); });
 }
 
 bool XlSaveWithDialog(TFileDialogRequest &saveDialog, const QString &folder, bool alwaysAsk)
@@ -791,7 +748,7 @@ void XlCloseWithAsk(QWidget *owner, TFileDialogRequest &saveDialog, const QStrin
 
 bool XlBringToTop()
 {
-    return Guarded([] { return gVisible && Application().ShowDocument(Workbook(), true); });
+    return OfficeCallsSucceed([] { return gVisible && Application().ShowDocument(Workbook(), true); });
 }
 
 bool XlShowDialog(int dialog)
@@ -804,11 +761,11 @@ bool XlShowDialog(int dialog)
         { 7, ".uno:PageFormatDialog" },  { 43, ".uno:FormatCellDialog" }, { 45, ".uno:FormatCellDialog" },
         { 84, ".uno:FormatCellDialog" }, { 342, ".uno:InsertGraphic" },   { 381, ".uno:FormatCellDialog" },
     };
-    return Guarded([&] {
+    return OfficeCallsSucceed([&] {
         for (const auto &known : kDialogs)
             if (known.Number == dialog) {
                 XlBringToTop();
-                ShowOfficeDialog(known.Command);
+                Application().RunCommand(Workbook(), known.Command);
                 if (QWidget *owner = PluginOwnerWindow()) {
                     owner->raise();
                     owner->activateWindow();
@@ -861,14 +818,16 @@ bool XlStartInstance(bool visible, std::unique_ptr<TOfficeSession> &application)
 void XlSetGridlines(bool show)
 {
     try {
-        Properties(ControllerOf(Workbook()))->setPropertyValue("ShowGrid", uno::Any(show));
+        PropertiesOf(TOfficeSession::ViewController(Workbook()))->setPropertyValue("ShowGrid", uno::Any(show));
     } catch (...) {
     }
 }
 
 bool XlGetGridlines()
 {
-    return Guarded([] { return Properties(ControllerOf(Workbook()))->getPropertyValue("ShowGrid").get<bool>(); });
+    return OfficeCallsSucceed([] {
+        return PropertiesOf(TOfficeSession::ViewController(Workbook()))->getPropertyValue("ShowGrid").get<bool>();
+    });
 }
 
 void XlSetHeaderFooter(const TXlSheet &sheet, int place, const QString &text)
@@ -924,7 +883,7 @@ namespace {
 
 bool SetOrientation(const TXlSheet &sheet, bool landscape)
 {
-    return Guarded([&] {
+    return OfficeCallsSucceed([&] {
         if (sheet.Workbook.File) {
             TXlsxSheet &fileSheet = FileSheet(sheet);
             TXlsxPageSetup setup = fileSheet.PageSetup();
@@ -953,12 +912,12 @@ bool IsLandscape(const TXlSheet &sheet)
 
 uno::Reference<beans::XPropertySet> ColumnsOf(const TXlSheet &sheet)
 {
-    return Properties(uno::Reference<table::XColumnRowRange>(OfficeSheet(sheet), uno::UNO_QUERY_THROW)->getColumns());
+    return PropertiesOf(uno::Reference<table::XColumnRowRange>(OfficeSheet(sheet), uno::UNO_QUERY_THROW)->getColumns());
 }
 
 uno::Reference<beans::XPropertySet> RowsOf(const TXlSheet &sheet)
 {
-    return Properties(uno::Reference<table::XColumnRowRange>(OfficeSheet(sheet), uno::UNO_QUERY_THROW)->getRows());
+    return PropertiesOf(uno::Reference<table::XColumnRowRange>(OfficeSheet(sheet), uno::UNO_QUERY_THROW)->getRows());
 }
 
 } // namespace
@@ -975,17 +934,17 @@ bool XlSetLandscape(const TXlSheet &sheet)
 
 bool XlIsPortrait(const TXlSheet &sheet)
 {
-    return Guarded([&] { return !IsLandscape(sheet); });
+    return OfficeCallsSucceed([&] { return !IsLandscape(sheet); });
 }
 
 bool XlIsLandscape(const TXlSheet &sheet)
 {
-    return Guarded([&] { return IsLandscape(sheet); });
+    return OfficeCallsSucceed([&] { return IsLandscape(sheet); });
 }
 
 bool XlSetStandardWidth(const TXlSheet &sheet, int width)
 {
-    return Guarded([&] {
+    return OfficeCallsSucceed([&] {
         if (sheet.Workbook.File) {
             FileSheet(sheet).SetDefaultColumnWidth(width);
             return true;
@@ -1007,7 +966,7 @@ int XlGetStandardWidth(const TXlSheet &sheet)
             uno::Reference<table::XColumnRowRange>(OfficeSheet(sheet), uno::UNO_QUERY_THROW)->getColumns(),
             uno::UNO_QUERY_THROW);
         const sal_Int32 width =
-            Properties(uno::Reference<uno::XInterface>(columns->getByIndex(0), uno::UNO_QUERY_THROW))
+            PropertiesOf(uno::Reference<uno::XInterface>(columns->getByIndex(0), uno::UNO_QUERY_THROW))
                 ->getPropertyValue("Width")
                 .get<sal_Int32>();
         return static_cast<int>((width * 96.0 / 2540 - kColumnPaddingPixels) / kCharacterPixels + 0.5);
@@ -1018,7 +977,7 @@ int XlGetStandardWidth(const TXlSheet &sheet)
 
 bool XlSetRowHeight(const TXlSheet &sheet, int height)
 {
-    return Guarded([&] {
+    return OfficeCallsSucceed([&] {
         if (sheet.Workbook.File) {
             FileSheet(sheet).SetDefaultRowHeight(height);
             return true;
@@ -1037,9 +996,10 @@ int XlGetRowHeight(const TXlSheet &sheet)
         const uno::Reference<container::XIndexAccess> rows(
             uno::Reference<table::XColumnRowRange>(OfficeSheet(sheet), uno::UNO_QUERY_THROW)->getRows(),
             uno::UNO_QUERY_THROW);
-        const sal_Int32 height = Properties(uno::Reference<uno::XInterface>(rows->getByIndex(0), uno::UNO_QUERY_THROW))
-                                     ->getPropertyValue("Height")
-                                     .get<sal_Int32>();
+        const sal_Int32 height =
+            PropertiesOf(uno::Reference<uno::XInterface>(rows->getByIndex(0), uno::UNO_QUERY_THROW))
+                ->getPropertyValue("Height")
+                .get<sal_Int32>();
         return static_cast<int>(std::lround(PointsFromHmm(height)));
     } catch (...) {
         return -1;
@@ -1076,7 +1036,7 @@ bool XlHasDocProperty(const TXlWorkbook &workbook, const QString &name)
 
 bool XlSetDocProperty(const TXlWorkbook &workbook, const QString &name, double value)
 {
-    return Guarded([&] {
+    return OfficeCallsSucceed([&] {
         if (workbook.File) {
             workbook.File->SetCustomNumber(name, value);
             return true;
@@ -1136,7 +1096,7 @@ bool XlNameRangeAt(const TXlSheet &sheet, const QString &name, int column, int r
 
 bool XlNameRange(const TXlSheet &sheet, const QString &address, const QString &name)
 {
-    return Guarded([&] {
+    return OfficeCallsSucceed([&] {
         const std::optional<TCellRange> range = TCellRange::Parse(address);
         if (!range || name.isEmpty())
             return false;
@@ -1298,7 +1258,7 @@ void XlClearShapesFromLabels(const TXlSheet &sheet, const QStringList &lines, in
 
 bool XlMergeSelection(bool merge)
 {
-    return Guarded([&] {
+    return OfficeCallsSucceed([&] {
         uno::Reference<util::XMergeable>(Selection(), uno::UNO_QUERY_THROW)->merge(merge);
         return true;
     });
@@ -1306,7 +1266,7 @@ bool XlMergeSelection(bool merge)
 
 bool XlSetSelectionFormula(const QString &formula)
 {
-    return Guarded([&] {
+    return OfficeCallsSucceed([&] {
         const uno::Reference<table::XCellRange> selection = Selection();
         const table::CellRangeAddress address = AddressOf(selection);
         for (sal_Int32 row = 0; row <= address.EndRow - address.StartRow; ++row)
@@ -1327,7 +1287,7 @@ QString XlGetSelectionFormula()
 
 bool XlFrameRange(const uno::Reference<table::XCellRange> &range)
 {
-    return Guarded([&] {
+    return OfficeCallsSucceed([&] {
         table::BorderLine2 thick;
         thick.LineStyle = table::BorderLineStyle::SOLID;
         thick.LineWidth = static_cast<sal_uInt32>(HmmFromPoints(2.25));
@@ -1336,14 +1296,14 @@ bool XlFrameRange(const uno::Reference<table::XCellRange> &range)
         table::TableBorder2 borders;
         borders.TopLine = borders.BottomLine = borders.LeftLine = borders.RightLine = thick;
         borders.IsTopLineValid = borders.IsBottomLineValid = borders.IsLeftLineValid = borders.IsRightLineValid = true;
-        Properties(Given(range))->setPropertyValue("TableBorder2", uno::Any(borders));
+        PropertiesOf(Given(range))->setPropertyValue("TableBorder2", uno::Any(borders));
         return true;
     });
 }
 
 bool XlClearSheet(const TXlSheet &sheet)
 {
-    return Guarded([&] {
+    return OfficeCallsSucceed([&] {
         const uno::Reference<sheet::XSpreadsheet> officeSheet = OfficeSheet(sheet);
         const uno::Reference<table::XCellRange> all(officeSheet, uno::UNO_QUERY_THROW);
         uno::Reference<sheet::XSheetOperation>(all, uno::UNO_QUERY_THROW)
@@ -1352,16 +1312,16 @@ bool XlClearSheet(const TXlSheet &sheet)
         table::TableBorder2 borders;
         borders.IsTopLineValid = borders.IsBottomLineValid = borders.IsLeftLineValid = borders.IsRightLineValid = true;
         borders.IsHorizontalLineValid = borders.IsVerticalLineValid = true;
-        Properties(all)->setPropertyValue("TableBorder2", uno::Any(borders));
-        Properties(all)->setPropertyValue("DiagonalTLBR2", uno::Any(table::BorderLine2()));
-        Properties(all)->setPropertyValue("DiagonalBLTR2", uno::Any(table::BorderLine2()));
+        PropertiesOf(all)->setPropertyValue("TableBorder2", uno::Any(borders));
+        PropertiesOf(all)->setPropertyValue("DiagonalTLBR2", uno::Any(table::BorderLine2()));
+        PropertiesOf(all)->setPropertyValue("DiagonalBLTR2", uno::Any(table::BorderLine2()));
         return true;
     });
 }
 
 bool XlRangeReadable(const uno::Reference<table::XCellRange> &range)
 {
-    return Guarded([&] {
+    return OfficeCallsSucceed([&] {
         Given(range)->getCellByPosition(0, 0)->getFormula();
         return true;
     });
@@ -1437,7 +1397,8 @@ uno::Reference<sheet::XSpreadsheet> ImportSheet()
     if (!gImportOffice || !gImportWorkbook.is())
         throw uno::RuntimeException("no import workbook");
     const uno::Reference<sheet::XSpreadsheet> sheet =
-        uno::Reference<sheet::XSpreadsheetView>(ControllerOf(gImportWorkbook), uno::UNO_QUERY_THROW)->getActiveSheet();
+        uno::Reference<sheet::XSpreadsheetView>(TOfficeSession::ViewController(gImportWorkbook), uno::UNO_QUERY_THROW)
+            ->getActiveSheet();
     if (!sheet.is())
         throw uno::RuntimeException("no active sheet");
     return sheet;
@@ -1447,7 +1408,7 @@ uno::Reference<sheet::XSpreadsheet> ImportSheet()
 
 bool XlImportSetVisible(bool visible)
 {
-    return Guarded([&] { return gImportOffice && gImportOffice->ShowDocument(gImportWorkbook, visible); });
+    return OfficeCallsSucceed([&] { return gImportOffice && gImportOffice->ShowDocument(gImportWorkbook, visible); });
 }
 
 QString XlImportCellValue(const QString &address)
@@ -1458,17 +1419,17 @@ QString XlImportCellValue(const QString &address)
         const uno::Reference<text::XText> text(cell, uno::UNO_QUERY_THROW);
         table::CellContentType type = cell->getType();
         if (type == table::CellContentType_FORMULA)
-            type = Properties(cell)->getPropertyValue("FormulaResultType2").get<sal_Int32>() == 1
+            type = PropertiesOf(cell)->getPropertyValue("FormulaResultType2").get<sal_Int32>() == 1
                 ? table::CellContentType_VALUE
                 : table::CellContentType_TEXT;
         if (type != table::CellContentType_VALUE)
             return FromUno(text->getString());
         // A value as a value, in the locale's form: a date as a date, a number as a number.
         const double value = cell->getValue();
-        const sal_Int32 key = Properties(cell)->getPropertyValue("NumberFormat").get<sal_Int32>();
+        const sal_Int32 key = PropertiesOf(cell)->getPropertyValue("NumberFormat").get<sal_Int32>();
         const uno::Reference<util::XNumberFormats> formats =
             uno::Reference<util::XNumberFormatsSupplier>(gImportWorkbook, uno::UNO_QUERY_THROW)->getNumberFormats();
-        const sal_Int16 kind = Properties(formats->getByKey(key))->getPropertyValue("Type").get<sal_Int16>();
+        const sal_Int16 kind = PropertiesOf(formats->getByKey(key))->getPropertyValue("Type").get<sal_Int16>();
         if (kind & (util::NumberFormat::DATE | util::NumberFormat::DATETIME)) {
             const QDateTime moment = QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addMSecs(qint64(value * 86400000.0));
             return kind & util::NumberFormat::TIME ? QLocale().toString(moment, QLocale::ShortFormat)
