@@ -198,6 +198,7 @@ int AskEditExistingTemplate(QWidget *owner) { return Attention(owner, TxtTemplat
 int ShowFieldValuesNotConvertible(QWidget *owner) { return Attention(owner, TxtFieldValuesNotConvertible(), MbOk | MbIconError); }
 int ShowSaveChangesFailed(QWidget *owner) { return Attention(owner, TxtSaveChangesFailed(), MbOk | MbIconError); }
 int ShowUnsavedChangesLost(QWidget *owner) { return Attention(owner, TxtUnsavedChangesLost(), MbOk | MbIconError); }
+int ShowTableReadOnly(QWidget *owner) { return Attention(owner, TxtTableReadOnly(), MbOk | MbIconWarning); }
 int ShowFormulaRight(QWidget *owner) { return Attention(owner, TxtAllCorrect(), MbOk); }
 int ShowFormulaWrong(QWidget *owner) { return Attention(owner, TxtFunctionError(), MbOk); }
 int ShowRecalcIncomplete(QWidget *owner) { return Attention(owner, TxtRecalcIncomplete(), MbOk | MbIconWarning); }

@@ -124,6 +124,8 @@ int ShowFieldValuesNotConvertible(QWidget *owner);
 int ShowSaveChangesFailed(QWidget *owner);
 // Unsaved changes that the database itself undid after a write error.
 int ShowUnsavedChangesLost(QWidget *owner);
+// "Таблица только для чтения!": a change refused because the database cannot be written.
+int ShowTableReadOnly(QWidget *owner);
 // The answer of a formula check.
 int ShowFormulaRight(QWidget *owner);
 int ShowFormulaWrong(QWidget *owner);
