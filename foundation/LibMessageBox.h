@@ -122,3 +122,5 @@ int ShowFormulaRight(QWidget *owner);
 int ShowFormulaWrong(QWidget *owner);
 // A recalculation of all rows that stopped at a row that could not be posted.
 int ShowRecalcIncomplete(QWidget *owner);
+// A print whose rows ask for more tags than one print makes (MaxTagsPerPrint).
+int ShowTooManyPriceTags(QWidget *owner);

@@ -699,7 +699,8 @@
     X(TxtCopyError, "Ошибка копирования!") \
     X(TxtTemplateNameForbiddenChars, "Имя шаблона не может содержать символ / и переводы строк!") \
     X(TxtExample, "Пример:") \
-    X(TxtRecalcIncomplete, "Не удалось пересчитать все строки таблицы!")
+    X(TxtRecalcIncomplete, "Не удалось пересчитать все строки таблицы!") \
+    X(TxtTooManyPriceTagsForOnePrint, "Слишком много ценников для одной печати!")
 // clang-format on
 
 namespace {

@@ -707,3 +707,4 @@ QString TxtCopyError();
 QString TxtTemplateNameForbiddenChars();
 QString TxtExample();
 QString TxtRecalcIncomplete();
+QString TxtTooManyPriceTagsForOnePrint();

@@ -1,6 +1,7 @@
 #include "goods/RowOperations.h"
 
 #include "foundation/ClipboardText.h"
+#include "foundation/StrsText.h"
 #include "goods/TTabs.h"
 #include "platform/SqlConnection.h"
 #include "platform/SqlDataSet.h"
@@ -159,7 +160,10 @@ bool PasteLines(TSqlConnection *connection, const TSqlRows &rows, int folder, in
         const int count = int(std::min<qsizetype>(pieces.size(), targets.size()));
         QVariantList values;
         for (int i = 0; i < count; ++i) {
-            const std::optional<QVariant> value = StorageValue(targets.at(i), CleanCellText(pieces.at(i)));
+            QString text = CleanCellText(pieces.at(i));
+            if (IsMarkColumn(targets.at(i).FieldName))
+                text = BoundedTagCount(text);
+            const std::optional<QVariant> value = StorageValue(targets.at(i), text);
             if (!value)
                 return false;
             values.append(*value);

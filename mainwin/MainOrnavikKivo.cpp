@@ -25,7 +25,11 @@
 #include "mainwin/HostMassProc.h"
 #include "mainwin/OvEditTable.h"
 #include "mainwin/OvEdtPrnCenn.h"
+#include "mainwin/OvFindFiltr.h"
+#include "mainwin/OvFormatiFormuli.h"
+#include "mainwin/CrTuneDB.h"
 #include "mainwin/OvImport.h"
+#include "mainwin/OvLincsMainWindow.h"
 #include "mainwin/OvLoadSaveTunes.h"
 #include "mainwin/ProgramStart.h"
 #include "platform/PathTools.h"
@@ -276,11 +280,11 @@ void TMainOrnavikKivo_::CreateActions()
     AddAction(QStringLiteral("ActionLoadFromSite"), &TxtLoadTagsFromHomePage, {}, false);
     AddAction(QStringLiteral("ActionPrintVBCennici"), &TxtPrintPriceTags, {}, false);
     // Find and filter.
-    AddAction(QStringLiteral("ActionFilter"), &TxtFilter, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A));
-    AddAction(QStringLiteral("ActionFind"), &TxtSearch, QKeySequence(Qt::CTRL | Qt::Key_F));
+    AddAction(QStringLiteral("ActionFilter"), &TxtFilter, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A), false);
+    AddAction(QStringLiteral("ActionFind"), &TxtSearch, QKeySequence(Qt::CTRL | Qt::Key_F), false);
     // Formulas and formats.
-    AddAction(QStringLiteral("ActionFormuli"), &TxtFormulasInPriceTags);
-    AddAction(QStringLiteral("ActionFormati"), &TxtFormatsInPriceTags);
+    AddAction(QStringLiteral("ActionFormuli"), &TxtFormulasInPriceTags, {}, false);
+    AddAction(QStringLiteral("ActionFormati"), &TxtFormatsInPriceTags, {}, false);
     // Price list and export.
     AddAction(QStringLiteral("ActionExportDannux"), &TxtPriceList);
     AddAction(QStringLiteral("ActionExportExcel"), &TxtExportToExcel);
@@ -576,6 +580,19 @@ void TMainOrnavikKivo_::CreateWorkArea()
     EditPrintCennici1->SetAActionManager(ActionManager1);
     EditPrintCennici1->SetNamesCennici(ComboBoxEx1);
     LoadSaveTunes1->SetEditPrintCennici(EditPrintCennici1);
+    OvFindFiltr1 = new TOvFindFiltr(this);
+    OvFindFiltr1->SetOrnavikTab(OrnavikTab);
+    OvFindFiltr1->SetOvPapkiA(OvPapkiA);
+    OvFindFiltr1->SetOvDBGrid(OvDBGrid);
+    OvFindFiltr1->SetAActionManager(ActionManager1);
+    OvFormatiFormuli1 = new TOvFormatiFormuli(this);
+    OvFormatiFormuli1->SetOvDBGrid(OvDBGrid);
+    OvFormatiFormuli1->SetAActionManager(ActionManager1);
+    OvImport1->SetOvFormatiFormuli(OvFormatiFormuli1);
+    LincsMainWindow1 = new TLincsMainWindow(this);
+    LincsMainWindow1->SetEditPrintCennici(EditPrintCennici1);
+    LincsMainWindow1->SetControlBarN1(ControlBar1);
+    LincsMainWindow1->SetOvPapkiA(OvPapkiA);
     OvPodskazki = new TOvPodskazki;
     OvPodskazki->setObjectName(QStringLiteral("OvPodskazki"));
 
@@ -736,7 +753,7 @@ void TMainOrnavikKivo_::CreateMenus()
     QMenu *service = top(&TxtService);
     NTuneProg = item(service, &TxtProgramSettings);
     NTuneProg->setObjectName(QStringLiteral("NTuneProg"));
-    NTuneProg->setEnabled(false);
+    connect(NTuneProg, &QAction::triggered, this, &TMainOrnavikKivo_::ShowProgramSettings);
     NSaveLoadTunes = item(service, &TxtExportImportSettings);
     NSaveLoadTunes->setObjectName(QStringLiteral("NSaveLoadTunes"));
     connect(NSaveLoadTunes, &QAction::triggered, this, [this] {
@@ -1003,7 +1020,7 @@ bool TMainOrnavikKivo_::ConnectDatabase()
     try {
         OvDBGrid->SetTableName(QStringLiteral("tab1"));
         OvDBGrid->HookDataSet();
-        OvDBGrid->SetMyFormuli(GetFormulasText());
+        OvDBGrid->SetMyFormuli(OvFormatiFormuli1->GetFormulas());
         if (OvPADOConnection->Open(file, DatabasePassword()))
             OrnavikTab->SetReady(true);
         else if (OvPADOConnection->LastOpenNotADatabase())
@@ -1018,11 +1035,7 @@ bool TMainOrnavikKivo_::ConnectDatabase()
     // The dated copy at closing is made of the file that is open.
     OvTuneConnection->SetFileBaza(file);
 
-    const bool tableLocked = HasTablePassword();
-    OvDBGrid->SetReadOnly(tableLocked);
-    OvDBGrid->setToolTip(TxtChooseRowByDoubleClick() + u' ' + StatusPanel1->text());
-    OvPapkiA->SetDeleteDialog(!ReadSettingBool(LibConstants().TableDialogsKey()));
-    OvPapkiA->SetReadOnly(tableLocked);
+    ApplyTableProtection();
     try {
         OvPapkiA->Reload();
     } catch (...) {
@@ -1037,6 +1050,29 @@ bool TMainOrnavikKivo_::ConnectDatabase()
     OvTuneDBGrid->LoadLayout(JoinPath(SettingsFolder(), QString::fromLatin1(kGridLayoutName)));
     OvTuneDBGrid->AdjustRowHeight();
     return true;
+}
+
+void TMainOrnavikKivo_::ApplyTableProtection()
+{
+    const bool tableLocked = HasTablePassword();
+    OvDBGrid->SetReadOnly(tableLocked);
+    OvDBGrid->setToolTip(TxtChooseRowByDoubleClick() + u' ' + StatusPanel1->text());
+    OvPapkiA->SetDeleteDialog(!ReadSettingBool(LibConstants().TableDialogsKey()));
+    OvPapkiA->SetReadOnly(tableLocked);
+}
+
+void TMainOrnavikKivo_::ShowProgramSettings()
+{
+    bool changed = false;
+    ShowSettingsDialog(LincsMainWindow1, changed, this);
+    if (changed) {
+        SaveGridLayout();
+        ConnectDatabase();
+    } else if (OvPADOConnection->IsOpen()) {
+        ApplyTableProtection();
+    }
+    // The passwords set or cleared in the dialog hold at once, as after a start.
+    OvPapkiA->UpdateReadOnly();
 }
 
 void TMainOrnavikKivo_::SaveGridLayout()

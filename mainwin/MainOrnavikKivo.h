@@ -23,6 +23,9 @@ class TCaptionPanel;
 class TControlBand;
 class TControlBar;
 class TEditPrintCennici;
+class TOvFindFiltr;
+class TOvFormatiFormuli;
+class TLincsMainWindow;
 class TLoadSaveTunes;
 class TOpenedFiles;
 class TOrnavikTab;
@@ -59,6 +62,9 @@ public:
     // that failed) keeps the connection as it is and answers false.
     bool ConnectDatabase();
     void SaveGridLayout();
+    // "Настройки программы": the settings dialog; a changed database location
+    // reconnects, and the grid and the folders tree follow the passwords at once.
+    void ShowProgramSettings();
     // Saves the grid layout, asks about unsaved changes, closes and backs up the
     // database, then closes the window; Cancel keeps it open (false).
     bool CloseProgram();
@@ -107,6 +113,9 @@ public:
     TOvEditTable *OvEditTable;
     TOvImport *OvImport1;
     TEditPrintCennici *EditPrintCennici1;
+    TOvFindFiltr *OvFindFiltr1;
+    TOvFormatiFormuli *OvFormatiFormuli1;
+    TLincsMainWindow *LincsMainWindow1;
     TLoadSaveTunes *LoadSaveTunes1;
     QTimer *Timer1;
     TOvTuneForm *OvTuneForm;
@@ -136,6 +145,8 @@ private:
     // Remembers which bank texts SetTexts gives a control.
     void Texts(QObject *control, TText caption, TText hint = nullptr);
 
+    // The grid and the folders tree follow the table password and the confirmation switch.
+    void ApplyTableProtection();
     // The first showing: connect, load all settings, then act on the parameter.
     void FirstShow();
     void FitPanelsToTree();

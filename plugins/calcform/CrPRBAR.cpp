@@ -1,10 +1,11 @@
 // The progress window of the recalculation.
 #include "plugins/calcform/CrPRBAR.h"
 
+#include "goods/WindowPlacement.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QProgressBar>
-#include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
@@ -32,12 +33,7 @@ TCrPRBAR_::TCrPRBAR_(QWidget *owner, int maximum, const QString &caption, bool s
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Gauge1);
 
-    QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    CentreOnScreen(this);
     show();
     ExposeWindow();
     FLastShown.start();

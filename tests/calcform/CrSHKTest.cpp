@@ -86,7 +86,8 @@ protected:
 
 TEST_F(CrSHKModule, AVariantRefusedStaysAndOkWritesIt)
 {
-    ASSERT_TRUE(WriteSettingInt(TxtEan13FontVariant(), 2));
+    // No setting yet: the default variant 2.
+    ASSERT_FALSE(SettingExists(TxtEan13FontVariant()));
     TShownBox question;
     QString shown;
     const QString memo = ThroughTheEditor([&](QDialog *dialog) {
@@ -105,6 +106,7 @@ TEST_F(CrSHKModule, AVariantRefusedStaysAndOkWritesIt)
     EXPECT_EQ(question.Icon, QMessageBox::Question);
     EXPECT_EQ(shown, "Вариант №2");
     EXPECT_EQ(memo, "EAN13(12+1)[000000000000]");
+    EXPECT_TRUE(SettingExists(TxtEan13FontVariant()));
     EXPECT_EQ(ReadSettingIntDef(TxtEan13FontVariant(), 0), 2);
     EXPECT_EQ(FModule.Command("GetFormatsCNN").Key("Value"), "<Код> := EAN13(12+1)[000000000000];\r\n\r\n\r\n");
 }

@@ -36,6 +36,8 @@ TEST(LibMessageBox, NamedBoxesCarryTheirTextsButtonsAndIcons)
           "Удалить выбранный объект? ()", MbYesNo },
         { "field not deletable", [] { return ShowFieldNotDeletable(nullptr); }, "Внимание!", "Это поле удалять нельзя!",
           MbOk | MbIconError },
+        { "too many tags", [] { return ShowTooManyPriceTags(nullptr); }, "Внимание!",
+          "Слишком много ценников для одной печати!", MbOk | MbIconWarning },
     };
     for (const Case &c : cases) {
         TScriptedMessageBoxes boxes;

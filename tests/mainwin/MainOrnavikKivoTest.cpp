@@ -18,6 +18,7 @@
 #include "platform/SqlConnection.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/QStringPrinter.h"
+#include "tests/support/ScriptedClipboard.h"
 #include "tests/support/ScriptedFolderDialog.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/ShippedDatabase.h"
@@ -320,10 +321,10 @@ TEST_F(MainOrnavikKivoTest, ActionsCarryTheirNamesCaptionsAndShortcutsAndWaitDis
     }
     for (const QString &name : window.PendingActionNames())
         EXPECT_FALSE(window.Action(name)->isEnabled()) << name.toStdString();
-    // The 6 of find and filter, formulas and formats, price list and export.
-    EXPECT_EQ(window.PendingActionNames().size(), 6);
-    for (const char *bound : { "ActionSave", "ActionPrintCennici", "ActionPapkaCennic", "ActionDeleteRow",
-                               "ActionOpenFile", "ActionLoadExData" })
+    // The 2 of price list and grid export.
+    EXPECT_EQ(window.PendingActionNames().size(), 2);
+    for (const char *bound : { "ActionSave", "ActionPrintCennici", "ActionPapkaCennic", "ActionFind", "ActionFormati",
+                               "ActionDeleteRow", "ActionOpenFile", "ActionLoadExData" })
         EXPECT_FALSE(window.PendingActionNames().contains(bound)) << bound;
 
     // Buttons show their own captions and hints over the actions.
@@ -687,4 +688,66 @@ TEST_F(MainOrnavikKivoTest, SaveAndUndoRefreshTheGridColumnsAndTheFormulasStillC
     ASSERT_GE(price, 0);
     ASSERT_TRUE(window.OvDBGrid->model()->setData(window.OvDBGrid->model()->index(0, price), "3"));
     EXPECT_EQ(window.OrnavikTab->FieldText("FIELD2"), "6,00");
+}
+
+// With the table-editing password the grid is read-only on every road into a cell:
+// Ctrl+E, the edit button and a pasted block open nothing and write nothing, and say
+// why; marks stay settable by double click.
+TEST_F(MainOrnavikKivoTest, TheTablePasswordClosesEveryRoadIntoACell)
+{
+    {
+        TSqlConnection seed;
+        ASSERT_TRUE(seed.Open(DefaultDatabaseFile(false)));
+        ASSERT_TRUE(seed.Exec("INSERT INTO tab1 (FIELD1, FIELD3) VALUES ('Хлеб', 2)"));
+    }
+    ASSERT_TRUE(StorePassword(TPasswordArea::Table, "secret"));
+    TScriptedMessageBoxes boxes;
+    TScriptedClipboard clipboard;
+    TMainOrnavikKivo_ window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QStringList opened;
+    TTuneDBGrid::TEditors editors;
+    editors.Date = [&](QWidget *, QDateTime &, QRect, bool) { return (opened << "date"), true; };
+    editors.Money = [&](QWidget *, TCurrency &value, QRect, bool) {
+        opened << "money";
+        value = TCurrency::FromInteger(42);
+        return true;
+    };
+    editors.Text = [&](TSqlConnection *, const QString &, const QString &, bool, QRect, QString &text) {
+        opened << "text";
+        text = "Соль";
+        return true;
+    };
+    window.OvTuneDBGrid->SetEditors(editors);
+    int price = -1;
+    for (int i = 0; i < window.OvDBGrid->ColumnCount(); ++i)
+        if (window.OvDBGrid->Column(i).FieldName.toUpper() == "FIELD3")
+            price = i;
+    ASSERT_GE(price, 0);
+
+    for (const int column : { GoodsColumn(window), price }) {
+        window.OvDBGrid->setCurrentIndex(window.OvDBGrid->model()->index(0, column));
+        QTest::keyClick(window.OvDBGrid, Qt::Key_E, Qt::ControlModifier);
+        window.OvDBGrid->PressEditButton();
+    }
+    clipboard.Held = "Соль\t9";
+    window.OvDBGrid->setCurrentIndex(window.OvDBGrid->model()->index(0, GoodsColumn(window)));
+    EXPECT_FALSE(window.OvTuneDBGrid->PasteBlock(OutsideFoldersKey));
+
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(", ").toStdString();
+    EXPECT_EQ(StoredGoods(), QStringList { "Хлеб" });
+    EXPECT_EQ(window.OrnavikTab->FieldValue("FIELD3").toDouble(), 2.0);
+    ASSERT_EQ(boxes.Shown.size(), 5);
+    for (const TMessageBoxRequest &box : boxes.Shown)
+        EXPECT_EQ(box.Text, TxtTableEditForbidden());
+    EXPECT_FALSE(window.OvPADOConnection->InTransaction());
+
+    boxes.Shown.clear();
+    const QModelIndex goods = window.OvDBGrid->model()->index(0, GoodsColumn(window));
+    window.OvDBGrid->setCurrentIndex(goods);
+    emit window.OvDBGrid->doubleClicked(goods);
+    EXPECT_EQ(window.OrnavikTab->FieldText("NAME"), "+");
+    EXPECT_TRUE(boxes.Shown.isEmpty());
+    window.CloseProgram();
 }
