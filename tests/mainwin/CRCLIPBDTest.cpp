@@ -2,11 +2,13 @@
 
 #include "foundation/LibPathsFiles.h"
 #include "foundation/LibTextiStrok.h"
+#include "foundation/OvDeferredMessage.h"
 #include "goods/OrnavikTab.h"
 #include "goods/OvDBGrid.h"
 #include "goods/OvTuneConnection.h"
 #include "mainwin/MainOrnavikKivo.h"
 #include "platform/SqlConnection.h"
+#include "tests/support/FakeMainLibrary.h"
 #include "tests/support/GoodsQueries.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/QStringPrinter.h"
@@ -28,8 +30,13 @@ namespace {
 class CRCLIPBDTest : public testing::Test
 {
 protected:
+    // The window's calls to the main library go to the recording stand-in.
+    TFakeMainLibrary FFake;
+
     void SetUp() override
     {
+        // A report an earlier test left waiting is not this test's.
+        DeferredMessage().SetTimer(std::make_unique<TQtDeferredTimer>());
         ClearTestDataFolders();
         InstallShippedDatabase();
         TSqlConnection seed;

@@ -4,6 +4,7 @@
 #include "foundation/LibPasswords.h"
 #include "foundation/LibPathsFiles.h"
 #include "foundation/LibTextiStrok.h"
+#include "foundation/OvDeferredMessage.h"
 #include "foundation/OvOldTune.h"
 #include "goods/OrnavikTab.h"
 #include "goods/OvDBGrid.h"
@@ -12,6 +13,7 @@
 #include "mainwin/Constants.h"
 #include "mainwin/MainOrnavikKivo.h"
 #include "platform/SqlConnection.h"
+#include "tests/support/FakeMainLibrary.h"
 #include "tests/support/GoodsQueries.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/QStringPrinter.h"
@@ -40,8 +42,13 @@ enum class TArea { None, Table, Structure };
 class OvEditTableTest : public testing::Test
 {
 protected:
+    // The window's calls to the main library go to the recording stand-in.
+    TFakeMainLibrary FFake;
+
     void SetUp() override
     {
+        // A report an earlier test left waiting is not this test's.
+        DeferredMessage().SetTimer(std::make_unique<TQtDeferredTimer>());
         ClearTestDataFolders();
         InstallShippedDatabase();
         TSqlConnection seed;

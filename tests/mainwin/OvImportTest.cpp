@@ -7,6 +7,7 @@
 #include "foundation/LibTextiStrok.h"
 #include "foundation/LibValuesInString.h"
 #include "foundation/OpenedFiles.h"
+#include "foundation/OvDeferredMessage.h"
 #include "foundation/OvOldTune.h"
 #include "goods/OrnavikTab.h"
 #include "goods/OvPapki.h"
@@ -51,6 +52,8 @@ class OvImportTest : public testing::Test
 protected:
     void SetUp() override
     {
+        // A report an earlier test left waiting is not this test's.
+        DeferredMessage().SetTimer(std::make_unique<TQtDeferredTimer>());
         ClearTestDataFolders();
         InstallShippedDatabase();
         {
@@ -325,18 +328,20 @@ TEST_F(OvImportTest, TheReloadDialogListsTheSavedSourcesAndReloadsThem)
     WriteFile("b.txt", "source=" + TestHomePath("gone.txt").toUtf8() + "\nname=Старый прайс\n", TextLoadFolder());
     WriteFile("c.txt", "name=Без источника\n", TextLoadFolder());
     WriteFile("d.txt", "source=" + stock.toUtf8() + "\nname=Склад\n", DbfLoadFolder());
+    WriteFile("e.txt", "source=\nname=Пусто\n", DbfLoadFolder());
     TScriptedMessageBoxes boxes;
     TMainOrnavikKivo_ window;
     window.ConnectDatabase();
     Script(kTabsourceFile, kTwoRows);
 
     bool checked = false;
-    OnNextModalDialog([&](QDialog *shown) {
-        auto *dialog = qobject_cast<TCrLoadDB_ *>(shown);
+    // The checks, then the dialog closes whatever they found, so that a failure cannot
+    // leave it waiting.
+    auto check = [&](TCrLoadDB_ *dialog) {
         ASSERT_NE(dialog, nullptr);
         checked = true;
         EXPECT_EQ(dialog->windowTitle(), TxtRefreshTableFromSource());
-        // "???" gets nothing: three sources, numbered as listed.
+        // "???" and an empty answer get nothing: three sources, numbered as listed.
         const QList<TMyButton *> buttons = dialog->ScrollContent->findChildren<TMyButton *>();
         EXPECT_EQ(buttons.size(), 6);
         auto *price = dialog->findChild<TMyButton *>("MyButtonE0");
@@ -372,6 +377,12 @@ TEST_F(OvImportTest, TheReloadDialogListsTheSavedSourcesAndReloadsThem)
 
         // A source button reloads silently and closes the dialog.
         dialog->findChild<TMyButton *>("MyButtonE1")->click();
+        EXPECT_FALSE(dialog->isVisible());
+    };
+    OnNextModalDialog([&](QDialog *shown) {
+        check(qobject_cast<TCrLoadDB_ *>(shown));
+        if (shown->isVisible())
+            shown->reject();
     });
     window.Action("ActionLoadExData")->trigger();
     EXPECT_TRUE(checked);
