@@ -16,66 +16,24 @@ const char *const ExtendedNamespace = "http://schemas.openxmlformats.org/officeD
 
 // The children of a section's properties in the order the format requires (the header
 // and footer references lead, in any order among themselves).
-const char *const SectionOrder[] = { "w:headerReference",
-                                     "w:footerReference",
-                                     "w:footnotePr",
-                                     "w:endnotePr",
-                                     "w:type",
-                                     "w:pgSz",
-                                     "w:pgMar",
-                                     "w:paperSrc",
-                                     "w:pgBorders",
-                                     "w:lnNumType",
-                                     "w:pgNumType",
-                                     "w:cols",
-                                     "w:formProt",
-                                     "w:vAlign",
-                                     "w:noEndnote",
-                                     "w:titlePg",
-                                     "w:textDirection",
-                                     "w:bidi",
-                                     "w:rtlGutter",
-                                     "w:docGrid",
-                                     "w:printerSettings",
-                                     "w:sectPrChange",
-                                     nullptr };
-const char *const ParagraphPropertiesOrder[] = { "w:pStyle",
-                                                 "w:keepNext",
-                                                 "w:keepLines",
-                                                 "w:pageBreakBefore",
-                                                 "w:framePr",
-                                                 "w:widowControl",
-                                                 "w:numPr",
-                                                 "w:suppressLineNumbers",
-                                                 "w:pBdr",
-                                                 "w:shd",
-                                                 "w:tabs",
-                                                 "w:suppressAutoHyphens",
-                                                 "w:kinsoku",
-                                                 "w:wordWrap",
-                                                 "w:overflowPunct",
-                                                 "w:topLinePunct",
-                                                 "w:autoSpaceDE",
-                                                 "w:autoSpaceDN",
-                                                 "w:bidi",
-                                                 "w:adjustRightInd",
-                                                 "w:snapToGrid",
-                                                 "w:spacing",
-                                                 "w:ind",
-                                                 "w:contextualSpacing",
-                                                 "w:mirrorIndents",
-                                                 "w:suppressOverlap",
-                                                 "w:jc",
-                                                 "w:textDirection",
-                                                 "w:textAlignment",
-                                                 "w:textboxTightWrap",
-                                                 "w:outlineLvl",
-                                                 "w:divId",
-                                                 "w:cnfStyle",
-                                                 "w:rPr",
-                                                 "w:sectPr",
-                                                 "w:pPrChange",
-                                                 nullptr };
+// clang-format off
+const char *const SectionOrder[] = {
+    "w:headerReference", "w:footerReference", "w:footnotePr", "w:endnotePr", "w:type", "w:pgSz", "w:pgMar",
+    "w:paperSrc", "w:pgBorders", "w:lnNumType", "w:pgNumType", "w:cols", "w:formProt", "w:vAlign", "w:noEndnote",
+    "w:titlePg", "w:textDirection", "w:bidi", "w:rtlGutter", "w:docGrid", "w:printerSettings", "w:sectPrChange",
+    nullptr
+};
+// clang-format on
+// clang-format off
+const char *const ParagraphPropertiesOrder[] = {
+    "w:pStyle", "w:keepNext", "w:keepLines", "w:pageBreakBefore", "w:framePr", "w:widowControl", "w:numPr",
+    "w:suppressLineNumbers", "w:pBdr", "w:shd", "w:tabs", "w:suppressAutoHyphens", "w:kinsoku", "w:wordWrap",
+    "w:overflowPunct", "w:topLinePunct", "w:autoSpaceDE", "w:autoSpaceDN", "w:bidi", "w:adjustRightInd",
+    "w:snapToGrid", "w:spacing", "w:ind", "w:contextualSpacing", "w:mirrorIndents", "w:suppressOverlap", "w:jc",
+    "w:textDirection", "w:textAlignment", "w:textboxTightWrap", "w:outlineLvl", "w:divId", "w:cnfStyle", "w:rPr",
+    "w:sectPr", "w:pPrChange", nullptr
+};
+// clang-format on
 
 bool Named(const pugi::xml_node &node, const char *name)
 {
@@ -299,18 +257,6 @@ QString TextOf(const pugi::xml_node &root, bool skipTextBoxes)
     ForEachParagraph(root, skipTextBoxes,
                      [&](const pugi::xml_node &paragraph) { paragraphs.append(ParagraphText(paragraph)); });
     return paragraphs.join(u'\n');
-}
-
-pugi::xml_document NewPart(const char *root, const char *namespaceUri, const char *prefix)
-{
-    pugi::xml_document document;
-    auto declaration = document.append_child(pugi::node_declaration);
-    declaration.append_attribute("version") = "1.0";
-    declaration.append_attribute("encoding") = "UTF-8";
-    declaration.append_attribute("standalone") = "yes";
-    auto element = document.append_child(root);
-    element.append_attribute(prefix ? (std::string("xmlns:") + prefix).c_str() : "xmlns") = namespaceUri;
-    return document;
 }
 
 } // namespace
@@ -846,8 +792,7 @@ void TDocxDocument::SetFooterText(const QString &text, TDocxAlignment alignment)
         const QString name = FPackage.FreePartName("word/footer", ".xml");
         auto created = std::make_unique<TPart>();
         created->Name = name;
-        created->Document = NewPart("w:ftr", MainNamespace, "w");
-        created->Document.document_element().append_attribute("xmlns:r") = RelationshipNamespace;
+        OoxmlNewXml(created->Document, "w:ftr", MainNamespace).append_attribute("xmlns:r") = RelationshipNamespace;
         FPackage.SetContentType(name, "application/vnd.openxmlformats-officedocument.wordprocessingml.footer+xml");
         const QString id = FPackage.AddRelationship(FMainPart, QLatin1String(OoxmlRel::Base) + "footer",
                                                     TOoxmlPackage::RelativeTarget(FMainPart, name));
@@ -1024,8 +969,7 @@ void TDocxDocument::SetCompany(const QString &company)
             part = FParts.back().get();
             part->Name = name;
         }
-        part->Document = NewPart("Properties", ExtendedNamespace, nullptr);
-        part->Document.child("Properties").append_attribute("xmlns:vt") =
+        OoxmlNewXml(part->Document, "Properties", ExtendedNamespace).append_attribute("xmlns:vt") =
             "http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes";
     }
     auto root = part->Document.child("Properties");

@@ -72,6 +72,20 @@ pugi::xml_node OoxmlChildInOrder(pugi::xml_node parent, const char *const *order
     return parent.append_child(name);
 }
 
+pugi::xml_node OoxmlNewXml(pugi::xml_document &document, const char *root, const char *namespaceUri)
+{
+    document.reset();
+    auto declaration = document.append_child(pugi::node_declaration);
+    declaration.append_attribute("version") = "1.0";
+    declaration.append_attribute("encoding") = "UTF-8";
+    declaration.append_attribute("standalone") = "yes";
+    auto element = document.append_child(root);
+    const char *colon = std::strchr(root, ':');
+    const std::string attribute = colon ? "xmlns:" + std::string(root, size_t(colon - root)) : std::string("xmlns");
+    element.append_attribute(attribute.c_str()) = namespaceUri;
+    return element;
+}
+
 TOoxmlPackage::TOoxmlPackage() = default;
 
 TOoxmlPackage::~TOoxmlPackage()
@@ -148,12 +162,7 @@ void TOoxmlPackage::Create()
 {
     Close();
     FLastError.clear();
-    auto declaration = FContentTypes.append_child(pugi::node_declaration);
-    declaration.append_attribute("version") = "1.0";
-    declaration.append_attribute("encoding") = "UTF-8";
-    declaration.append_attribute("standalone") = "yes";
-    auto types = FContentTypes.append_child("Types");
-    types.append_attribute("xmlns") = ContentTypesNamespace;
+    OoxmlNewXml(FContentTypes, "Types", ContentTypesNamespace);
     FContentTypesChanged = true;
     EnsureDefaultContentType("rels", RelationshipsContentType);
     EnsureDefaultContentType("xml", "application/xml");
@@ -344,12 +353,7 @@ TOoxmlPackage::TRelationships *TOoxmlPackage::RelationshipsOf(const QString &sou
     if (!HasPart(part) || !ReadXml(part, relationships->Document) || !relationships->Document.child("Relationships")) {
         // A damaged relationships part reads as none; writing one replaces it.
         FLastError = error;
-        relationships->Document.reset();
-        auto declaration = relationships->Document.append_child(pugi::node_declaration);
-        declaration.append_attribute("version") = "1.0";
-        declaration.append_attribute("encoding") = "UTF-8";
-        declaration.append_attribute("standalone") = "yes";
-        relationships->Document.append_child("Relationships").append_attribute("xmlns") = RelationshipsNamespace;
+        OoxmlNewXml(relationships->Document, "Relationships", RelationshipsNamespace);
     }
     auto *result = relationships.get();
     FRelationships.emplace(Key(source), std::move(relationships));

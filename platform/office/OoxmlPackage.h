@@ -55,6 +55,10 @@ inline constexpr unsigned OoxmlParseFlags =
 // the schema allows in their order, ending with nullptr; unknown children are passed over.
 pugi::xml_node OoxmlChildInOrder(pugi::xml_node parent, const char *const *order, const char *name);
 
+// Empties the document and gives it the declaration and a root element in the namespace
+// (xmlns, or xmlns:prefix when the root's name has one); returns the root.
+pugi::xml_node OoxmlNewXml(pugi::xml_document &document, const char *root, const char *namespaceUri);
+
 class TOoxmlPackage
 {
 public:

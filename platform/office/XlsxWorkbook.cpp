@@ -14,58 +14,28 @@ const char *const CustomFormatId = "{D5CDD505-2E9C-101B-9397-08002B2CF9AE}";
 const char *const SheetDataPlaceholder = "@@sheet-data@@";
 
 // The children of a worksheet in the order the format requires.
-const char *const WorksheetOrder[] = { "sheetPr",
-                                       "dimension",
-                                       "sheetViews",
-                                       "sheetFormatPr",
-                                       "cols",
-                                       "sheetData",
-                                       "sheetCalcPr",
-                                       "sheetProtection",
-                                       "protectedRanges",
-                                       "scenarios",
-                                       "autoFilter",
-                                       "sortState",
-                                       "dataConsolidate",
-                                       "customSheetViews",
-                                       "mergeCells",
-                                       "phoneticPr",
-                                       "conditionalFormatting",
-                                       "dataValidations",
-                                       "hyperlinks",
-                                       "printOptions",
-                                       "pageMargins",
-                                       "pageSetup",
-                                       "headerFooter",
-                                       "rowBreaks",
-                                       "colBreaks",
-                                       "customProperties",
-                                       "cellWatches",
-                                       "ignoredErrors",
-                                       "smartTags",
-                                       "drawing",
-                                       "legacyDrawing",
-                                       "legacyDrawingHF",
-                                       "drawingHF",
-                                       "picture",
-                                       "oleObjects",
-                                       "controls",
-                                       "webPublishItems",
-                                       "tableParts",
-                                       "extLst",
-                                       nullptr };
-const char *const WorkbookOrder[] = { "fileVersion",    "fileSharing",
-                                      "workbookPr",     "workbookProtection",
-                                      "bookViews",      "sheets",
-                                      "functionGroups", "externalReferences",
-                                      "definedNames",   "calcPr",
-                                      "oleSize",        "customWorkbookViews",
-                                      "pivotCaches",    "smartTagPr",
-                                      "smartTagTypes",  "webPublishing",
-                                      "fileRecoveryPr", "webPublishObjects",
-                                      "extLst",         nullptr };
-const char *const HeaderFooterOrder[] = { "oddHeader",   "oddFooter",   "evenHeader", "evenFooter",
-                                          "firstHeader", "firstFooter", nullptr };
+// clang-format off
+const char *const WorksheetOrder[] = {
+    "sheetPr", "dimension", "sheetViews", "sheetFormatPr", "cols", "sheetData", "sheetCalcPr", "sheetProtection",
+    "protectedRanges", "scenarios", "autoFilter", "sortState", "dataConsolidate", "customSheetViews", "mergeCells",
+    "phoneticPr", "conditionalFormatting", "dataValidations", "hyperlinks", "printOptions", "pageMargins",
+    "pageSetup", "headerFooter", "rowBreaks", "colBreaks", "customProperties", "cellWatches", "ignoredErrors",
+    "smartTags", "drawing", "legacyDrawing", "legacyDrawingHF", "drawingHF", "picture", "oleObjects", "controls",
+    "webPublishItems", "tableParts", "extLst", nullptr
+};
+// clang-format on
+// clang-format off
+const char *const WorkbookOrder[] = {
+    "fileVersion", "fileSharing", "workbookPr", "workbookProtection", "bookViews", "sheets", "functionGroups",
+    "externalReferences", "definedNames", "calcPr", "oleSize", "customWorkbookViews", "pivotCaches", "smartTagPr",
+    "smartTagTypes", "webPublishing", "fileRecoveryPr", "webPublishObjects", "extLst", nullptr
+};
+// clang-format on
+// clang-format off
+const char *const HeaderFooterOrder[] = {
+    "oddHeader", "oddFooter", "evenHeader", "evenFooter", "firstHeader", "firstFooter", nullptr
+};
+// clang-format on
 
 QString Utf8(const char *text)
 {
@@ -1492,44 +1462,13 @@ QList<TXlsxAnchor> TXlsxSheet::Anchors()
     return list;
 }
 
-void TXlsxSheet::CopyAnchors(const TCellRange &source, int rows, int columns)
+std::vector<pugi::xml_node> TXlsxSheet::AnchorsStartingIn(const TCellRange &range)
 {
+    std::vector<pugi::xml_node> found;
     TDrawing *drawing = Drawing();
     if (!drawing)
-        return;
-    auto root = drawing->Document.child("xdr:wsDr");
-    std::vector<pugi::xml_node> toCopy;
-    for (auto anchor : root.children()) {
-        if (!IsAnchor(anchor))
-            continue;
-        const auto cellAnchors = CellAnchorsOf(anchor);
-        if (cellAnchors.empty())
-            continue;
-        const auto from = cellAnchors.front().child("xdr:from");
-        if (from &&
-            source.Contains(from.child("xdr:row").text().as_int() + 1, from.child("xdr:col").text().as_int() + 1))
-            toCopy.push_back(anchor);
-    }
-    for (const auto &anchor : toCopy) {
-        auto copy = root.append_copy(anchor);
-        for (auto cellAnchor : CellAnchorsOf(copy)) {
-            ShiftMarker(cellAnchor.child("xdr:from"), rows, columns);
-            ShiftMarker(cellAnchor.child("xdr:to"), rows, columns);
-        }
-        for (const auto &found : copy.select_nodes(".//*[local-name()='cNvPr']"))
-            found.node().attribute("id").set_value(drawing->NextId++);
-        drawing->Changed = true;
-    }
-}
-
-int TXlsxSheet::DeleteAnchorsStartingIn(const TCellRange &range)
-{
-    TDrawing *drawing = Drawing();
-    if (!drawing)
-        return 0;
-    auto root = drawing->Document.child("xdr:wsDr");
-    std::vector<pugi::xml_node> doomed;
-    for (auto anchor : root.children()) {
+        return found;
+    for (auto anchor : drawing->Document.child("xdr:wsDr").children()) {
         if (!IsAnchor(anchor))
             continue;
         const auto cellAnchors = CellAnchorsOf(anchor);
@@ -1538,12 +1477,37 @@ int TXlsxSheet::DeleteAnchorsStartingIn(const TCellRange &range)
         const auto from = cellAnchors.front().child("xdr:from");
         if (from &&
             range.Contains(from.child("xdr:row").text().as_int() + 1, from.child("xdr:col").text().as_int() + 1))
-            doomed.push_back(anchor);
+            found.push_back(anchor);
     }
+    return found;
+}
+
+void TXlsxSheet::CopyAnchors(const TCellRange &source, int rows, int columns)
+{
+    const std::vector<pugi::xml_node> toCopy = AnchorsStartingIn(source);
+    if (toCopy.empty())
+        return;
+    TDrawing *drawing = FDrawing.get();
+    auto root = drawing->Document.child("xdr:wsDr");
+    for (const auto &anchor : toCopy) {
+        auto copy = root.append_copy(anchor);
+        for (auto cellAnchor : CellAnchorsOf(copy)) {
+            ShiftMarker(cellAnchor.child("xdr:from"), rows, columns);
+            ShiftMarker(cellAnchor.child("xdr:to"), rows, columns);
+        }
+        for (const auto &found : copy.select_nodes(".//*[local-name()='cNvPr']"))
+            found.node().attribute("id").set_value(drawing->NextId++);
+    }
+    drawing->Changed = true;
+}
+
+int TXlsxSheet::DeleteAnchorsStartingIn(const TCellRange &range)
+{
+    const std::vector<pugi::xml_node> doomed = AnchorsStartingIn(range);
     for (const auto &anchor : doomed)
-        root.remove_child(anchor);
+        anchor.parent().remove_child(anchor);
     if (!doomed.empty()) {
-        drawing->Changed = true;
+        FDrawing->Changed = true;
         Changed();
     }
     return int(doomed.size());
@@ -1790,14 +1754,7 @@ bool TXlsxWorkbook::LoadCustomProperties()
     if (!FCustomPart.isEmpty() && FPackage.ReadXml(FCustomPart, FCustom) && FCustom.child("Properties"))
         return true;
     FCustomPart = QStringLiteral("docProps/custom.xml");
-    FCustom.reset();
-    auto declaration = FCustom.append_child(pugi::node_declaration);
-    declaration.append_attribute("version") = "1.0";
-    declaration.append_attribute("encoding") = "UTF-8";
-    declaration.append_attribute("standalone") = "yes";
-    auto root = FCustom.append_child("Properties");
-    root.append_attribute("xmlns") = CustomNamespace;
-    root.append_attribute("xmlns:vt") = VariantNamespace;
+    OoxmlNewXml(FCustom, "Properties", CustomNamespace).append_attribute("xmlns:vt") = VariantNamespace;
     return true;
 }
 
@@ -1872,12 +1829,7 @@ bool TXlsxWorkbook::LoadStrings()
     }
     if (FStringsPart.isEmpty())
         FStringsPart = TOoxmlPackage::ResolveTarget(FWorkbookPart, QStringLiteral("sharedStrings.xml"));
-    FStrings.reset();
-    auto declaration = FStrings.append_child(pugi::node_declaration);
-    declaration.append_attribute("version") = "1.0";
-    declaration.append_attribute("encoding") = "UTF-8";
-    declaration.append_attribute("standalone") = "yes";
-    FStrings.append_child("sst").append_attribute("xmlns") = MainNamespace;
+    OoxmlNewXml(FStrings, "sst", MainNamespace);
     return true;
 }
 

@@ -205,6 +205,7 @@ private:
     TRow &MakeRow(int row);
     void SetRowAttribute(int row, const char *name, const std::string &value);
     TDrawing *Drawing();
+    std::vector<pugi::xml_node> AnchorsStartingIn(const TCellRange &range);
     void CopyAnchors(const TCellRange &source, int rows, int columns);
     std::string SheetDataXml() const;
     void Changed() { FChanged = true; }

@@ -11,7 +11,8 @@
 #include <QScreen>
 
 TdlgEditStr::TdlgEditStr(QWidget *owner)
-    : QDialog(owner)
+    // A dialog border: a caption and a close box, no other buttons.
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , E1(new QLineEdit(this))
     , L1(new QLabel(this))
     , OKBtn(new QPushButton(this))

@@ -1,7 +1,9 @@
 #include "platform/office/DocxDocument.h"
 
-#include "tests/support/OfficeRun.h"
+#include "platform/office/OfficeConvert.h"
+#include "tests/officelayer/SharedOffice.h"
 #include "tests/support/OoxmlFixtures.h"
+#include "tests/support/PdfTools.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/TestHome.h"
 
@@ -54,15 +56,6 @@ std::unique_ptr<TDocxDocument> SaveAndReopen(TDocxDocument &document, const QStr
 {
     EXPECT_TRUE(document.Save(path)) << document.LastError().toStdString();
     return Open(path);
-}
-
-pugi::xml_document ReadXml(const QString &path, const QString &part)
-{
-    TOoxmlPackage package;
-    EXPECT_TRUE(package.Open(path));
-    pugi::xml_document document;
-    EXPECT_TRUE(package.ReadXml(part, document)) << part.toStdString();
-    return document;
 }
 
 std::vector<std::string> Values(const pugi::xml_node &root, const char *xpath, const char *attribute)
@@ -134,7 +127,7 @@ TEST(DocxDocument, ReplacesASplitMarkerInBothBranchesOfOneTextBoxKeepingTheFirst
     EXPECT_EQ(reopened->ShapeText(2), "old <цена>"); // another text box
     EXPECT_EQ(reopened->BodyText(), "Body body\n\n");
 
-    const pugi::xml_document xml = ReadXml(output, "word/document.xml");
+    const pugi::xml_document xml = OoxmlFixture::ReadXml(output, "word/document.xml");
     const auto boxes = xml.select_nodes("//w:txbxContent");
     int filled = 0;
     for (const auto &box : boxes) {
@@ -156,7 +149,7 @@ TEST(DocxDocument, ReplacesASplitMarkerInBothBranchesOfOneTextBoxKeepingTheFirst
     EXPECT_TRUE(reopened->ShapeText(0).startsWith("Фирма 12,50\n"));
     const QString prepended = TestHomePath("prepended.docx");
     ASSERT_TRUE(reopened->Save(prepended));
-    const pugi::xml_document again = ReadXml(prepended, "word/document.xml");
+    const pugi::xml_document again = OoxmlFixture::ReadXml(prepended, "word/document.xml");
     EXPECT_EQ(again.select_nodes("//w:txbxContent/w:tbl/w:tr/w:tc/w:p/w:r[w:rPr/w:rFonts]/w:t[.='Фирма 12,50']").size(),
               2u);
 }
@@ -189,7 +182,7 @@ TEST(DocxDocument, ClonedTextBoxesGetFreshIdsAndTheirOwnPlaces)
     EXPECT_TRUE(reopened->ShapeText(2).startsWith("2\n"));
     EXPECT_TRUE(reopened->ShapeText(1).startsWith("<Цена>\n"));
 
-    const pugi::xml_document xml = ReadXml(output, "word/document.xml");
+    const pugi::xml_document xml = OoxmlFixture::ReadXml(output, "word/document.xml");
     const auto drawingIds = Values(xml, "//wp:docPr", "id");
     EXPECT_EQ(drawingIds.size(), 6u);
     EXPECT_TRUE(AllDifferent(drawingIds));
@@ -209,7 +202,7 @@ TEST(DocxDocument, ClonedTextBoxesGetFreshIdsAndTheirOwnPlaces)
     EXPECT_EQ(reopened->ShapeIndex("sh3"), 2);
     auto deleted = SaveAndReopen(*reopened, TestHomePath("deleted.docx"));
     EXPECT_EQ(deleted->ShapeCount(), 5);
-    const pugi::xml_document after = ReadXml(TestHomePath("deleted.docx"), "word/document.xml");
+    const pugi::xml_document after = OoxmlFixture::ReadXml(TestHomePath("deleted.docx"), "word/document.xml");
     EXPECT_EQ(after.select_nodes("//w:r[mc:AlternateContent]").size(), 3u); // the run went with its shape
 }
 
@@ -259,13 +252,13 @@ TEST(DocxDocument, PageSetUpHeaderFooterAndCompanyAreReadAndWritten)
     EXPECT_EQ(package.ContentType(footer), "application/vnd.openxmlformats-officedocument.wordprocessingml.footer+xml");
     EXPECT_EQ(package.ContentType("docProps/app.xml"),
               "application/vnd.openxmlformats-officedocument.extended-properties+xml");
-    const pugi::xml_document footerXml = ReadXml(output, footer);
+    const pugi::xml_document footerXml = OoxmlFixture::ReadXml(output, footer);
     EXPECT_EQ(footerXml.select_nodes("//w:p").size(), 1u);
     EXPECT_STREQ(footerXml.select_node("//w:jc").node().attribute("w:val").value(), "right");
-    const pugi::xml_document headerXml = ReadXml(output, "word/header1.xml");
+    const pugi::xml_document headerXml = OoxmlFixture::ReadXml(output, "word/header1.xml");
     EXPECT_STREQ(headerXml.select_node("//w:jc").node().attribute("w:val").value(), "center");
     // The references lead the section's properties, as the format requires.
-    const pugi::xml_document body = ReadXml(output, "word/document.xml");
+    const pugi::xml_document body = OoxmlFixture::ReadXml(output, "word/document.xml");
     const auto section = body.select_node("//w:body/w:sectPr").node();
     EXPECT_STREQ(section.first_child().name(), "w:headerReference");
     EXPECT_STREQ(section.first_child().next_sibling().name(), "w:footerReference");
@@ -308,14 +301,15 @@ TEST(DocxDocument, JoinedSheetsPrintAPageEachWithTheirOwnPictures)
     for (const QString &part : package.PartNames())
         pictures += part.startsWith("word/media/") ? 1 : 0;
     EXPECT_EQ(pictures, 2); // the second sheet's picture was the first's
-    const pugi::xml_document xml = ReadXml(joined, "word/document.xml");
+    const pugi::xml_document xml = OoxmlFixture::ReadXml(joined, "word/document.xml");
     const auto drawingIds = Values(xml, "//mc:Choice//wp:docPr", "id");
     EXPECT_EQ(drawingIds.size(), 6u);
     EXPECT_TRUE(AllDifferent(drawingIds));
     EXPECT_EQ(xml.select_nodes("//w:pageBreakBefore").size(), 2u);
 
-    const QString pdf = ConvertWithOffice(joined, "pdf", TestHomePath("pdf"));
-    ASSERT_FALSE(pdf.isEmpty());
+    TOfficeConvert office(SharedOfficeRoot());
+    const QString pdf = TestHomePath("joined.pdf");
+    ASSERT_TRUE(office.Convert(joined, pdf)) << office.LastError().toStdString();
     ASSERT_EQ(PdfPageCount(pdf), 3);
     for (int page = 1; page <= 3; ++page) {
         const QString text = PdfText(pdf, page);

@@ -1,10 +1,13 @@
 #include "platform/office/XlsxWorkbook.h"
 
-#include "tests/support/OfficeRun.h"
+#include "platform/office/OfficeConvert.h"
+#include "tests/officelayer/SharedOffice.h"
 #include "tests/support/OoxmlFixtures.h"
+#include "tests/support/PdfTools.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/TestHome.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -63,15 +66,6 @@ std::unique_ptr<TOpened> SaveAndReopen(TOpened &opened, const QString &path)
 {
     EXPECT_TRUE(opened.Book.Save(path)) << opened.Book.LastError().toStdString();
     return Open(path);
-}
-
-pugi::xml_document ReadXml(const QString &path, const QString &part)
-{
-    TOoxmlPackage package;
-    EXPECT_TRUE(package.Open(path));
-    pugi::xml_document document;
-    EXPECT_TRUE(package.ReadXml(part, document)) << part.toStdString();
-    return document;
 }
 
 } // namespace
@@ -140,7 +134,7 @@ TEST(XlsxWorkbook, ReplacesMarkersOverRunsAndLeavesCellsSharingTheOldStringAlone
 
     // The price went into the first run touched, in its barcode font; the rest of the
     // runs keep what lay outside the marker.
-    const pugi::xml_document strings = ReadXml(output, "xl/sharedStrings.xml");
+    const pugi::xml_document strings = OoxmlFixture::ReadXml(output, "xl/sharedStrings.xml");
     pugi::xml_node price;
     for (auto item : strings.child("sst").children("si")) {
         if (QString::fromUtf8(item.child("r").child("t").text().get()) == "007")
@@ -188,7 +182,7 @@ TEST(XlsxWorkbook, CopiedBlockBringsStylesMergesPictureAndShiftedFormulas)
     for (const TXlsxAnchor &anchor : sheet.Anchors())
         anchors.insert({ anchor.Row, anchor.Column });
     EXPECT_EQ(anchors, (std::set<std::pair<int, int>> { { 3, 3 }, { 3, 9 }, { 8, 3 }, { 13, 3 } }));
-    const pugi::xml_document drawing = ReadXml(output, "xl/drawings/drawing1.xml");
+    const pugi::xml_document drawing = OoxmlFixture::ReadXml(output, "xl/drawings/drawing1.xml");
     std::set<std::string> ids;
     for (const auto &found : drawing.select_nodes("//xdr:cNvPr"))
         ids.insert(found.node().attribute("id").value());
@@ -223,7 +217,7 @@ TEST(XlsxWorkbook, ClearingALabelResetsItsFormatsButKeepsTheFont)
     EXPECT_NE(cleared, 2);
     EXPECT_EQ(sheet.CellStyle(3, 4), cleared); // one new format serves every cell of a format
     EXPECT_EQ(reopened->Book.StyleFont(cleared).Name, "Ornavik EAN13");
-    const pugi::xml_document styles = ReadXml(output, "xl/styles.xml");
+    const pugi::xml_document styles = OoxmlFixture::ReadXml(output, "xl/styles.xml");
     const auto formats = styles.child("styleSheet").child("cellXfs");
     pugi::xml_node format = formats.first_child();
     for (int i = 0; i < cleared; ++i)
@@ -346,8 +340,9 @@ TEST(XlsxWorkbook, TheChangedWorkbookPrintsInTheOfficeWithItsBreaksHeaderAndValu
     opened->Book.SetDefinedName("cell_1", 0, { 8, 2, 12, 6 });
     ASSERT_TRUE(opened->Book.Save(output));
 
-    const QString pdf = ConvertWithOffice(output, "pdf", TestHomePath("pdf"));
-    ASSERT_FALSE(pdf.isEmpty());
+    TOfficeConvert office(SharedOfficeRoot());
+    const QString pdf = TestHomePath("printed.pdf");
+    ASSERT_TRUE(office.Convert(output, pdf)) << office.LastError().toStdString();
     EXPECT_EQ(PdfPageCount(pdf), 2);
     const QString first = PdfText(pdf, 1);
     EXPECT_TRUE(first.contains("Заголовок")) << first.toStdString();
@@ -357,66 +352,59 @@ TEST(XlsxWorkbook, TheChangedWorkbookPrintsInTheOfficeWithItsBreaksHeaderAndValu
     EXPECT_TRUE(PdfText(pdf, 2).contains("Стр. 2"));
     EXPECT_EQ(PdfImageCount(pdf), 2);
 
-    // The copied formula is computed at its new place: D8 * 2.
-    const QString csv = ConvertWithOffice(output, "csv:Text - txt - csv (StarCalc):44,34,76", TestHomePath("csv"));
-    ASSERT_FALSE(csv.isEmpty());
-    QFile file(csv);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-    ASSERT_GT(lines.size(), 8);
-    EXPECT_EQ(lines[7].section(u',', 1, 4), "Чай,<Цена> руб,12.5,25") << lines[7].toStdString();
+    // The office computes the copied formula at its new place (D8 * 2) and writes what
+    // it computed into its own copy.
+    const QString seen = TestHomePath("seen/printed.xlsx");
+    QDir().mkpath(TestHomePath("seen"));
+    ASSERT_TRUE(office.Convert(output, seen)) << office.LastError().toStdString();
+    auto again = Open(seen);
+    EXPECT_EQ(again->Sheet->CellFormula(8, 5), "D8*2");
+    EXPECT_EQ(again->Sheet->CellText(8, 5), "25");
+    EXPECT_EQ(again->Sheet->CellText(8, 2), "Чай");
 }
 
-TEST(XlsxWorkbook, AWorkbookTheOfficeWroteIsFilledCopiedAndNamed)
+TEST(XlsxWorkbook, AWorkbookTheOfficeWroteIsFilledCopiedAndNamedSoThatTheOfficeSeesIt)
 {
-    const QString source = TestHomePath("template.fods");
-    QFile file(source);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(R"(<?xml version="1.0" encoding="UTF-8"?>
-<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
- xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
- xmlns:meta="urn:oasis:names:tc:opendocument:xmlns:meta:1.0" office:version="1.2"
- office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
-<office:meta><meta:user-defined meta:name="cell_delta_hor" meta:value-type="float">1</meta:user-defined></office:meta>
-<office:body><office:spreadsheet>
-<table:named-expressions><table:named-range table:name="cell_0" table:base-cell-address="$Лист1.$B$2"
- table:cell-range-address="$Лист1.$B$2:.$D$4"/></table:named-expressions>
-<table:table table:name="Лист1">
-<table:table-row><table:table-cell/></table:table-row>
-<table:table-row><table:table-cell/><table:table-cell office:value-type="string"><text:p>&lt;Товар&gt;</text:p></table:table-cell>
-<table:table-cell office:value-type="float" office:value="3"/></table:table-row>
-<table:table-row><table:table-cell/><table:table-cell table:number-columns-spanned="2" table:number-rows-spanned="1"
- office:value-type="string"><text:p>###f&amp;</text:p></table:table-cell><table:covered-table-cell/></table:table-row>
-<table:table-row><table:table-cell/><table:table-cell office:value-type="string"><text:p>&lt;Товар&gt;</text:p></table:table-cell></table:table-row>
-</table:table></office:spreadsheet></office:body></office:document>
-)");
-    file.close();
-    const QString made = ConvertWithOffice(source, "xlsx", TestHomePath("made"));
-    ASSERT_FALSE(made.isEmpty());
+    // The office writes the label workbook its own way first.
+    const QString path = FixturePath("label.xlsx");
+    ASSERT_TRUE(OoxmlFixture::WriteXlsx(path, LabelBook()));
+    {
+        auto fixture = Open(path);
+        fixture->Book.SetCustomNumber("cell_delta_hor", 1);
+        ASSERT_TRUE(fixture->Book.Save(path));
+    }
+    TOfficeConvert office(SharedOfficeRoot());
+    QDir().mkpath(TestHomePath("made"));
+    const QString made = TestHomePath("made/label.xlsx");
+    ASSERT_TRUE(office.Convert(path, made)) << office.LastError().toStdString();
 
     auto opened = Open(made);
     EXPECT_EQ(opened->Book.CustomNumber("CELL_DELTA_HOR"), 1);
     int sheetIndex = -1;
     TCellRange label;
     ASSERT_TRUE(opened->Book.DefinedNameRange("cell_0", &sheetIndex, &label));
-    EXPECT_EQ(label, (TCellRange { 2, 2, 4, 4 }));
-    ASSERT_TRUE(opened->Sheet->CopyBlock(label, 6, 2));
+    EXPECT_EQ(label, (TCellRange { 2, 2, 6, 6 }));
+    ASSERT_TRUE(opened->Sheet->CopyBlock(label, 8, 2));
     opened->Sheet->ReplaceText(label, { { "<товар>", "Чай" }, { "###f&", "Фирма" } });
-    opened->Book.SetDefinedName("cell_1", 0, { 6, 2, 8, 4 });
+    opened->Book.SetDefinedName("cell_1", 0, { 8, 2, 12, 6 });
     const QString output = TestHomePath("filled.xlsx");
     ASSERT_TRUE(opened->Book.Save(output));
 
-    const QString seen = ConvertWithOffice(output, "fods", TestHomePath("seen"));
-    ASSERT_FALSE(seen.isEmpty());
-    QFile back(seen);
-    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(back.readAll());
-    EXPECT_TRUE(text.contains("table:name=\"cell_1\" table:base-cell-address=\"$Лист1.$A$1\" "
-                              "table:cell-range-address=\"$Лист1.$B$6:.$D$8\""))
-        << text.toStdString();
-    EXPECT_EQ(text.count("<text:p>Чай</text:p>"), 2);
-    EXPECT_EQ(text.count("<text:p>&lt;Товар&gt;</text:p>"), 2); // the copy was made before the fill
-    EXPECT_EQ(text.count("table:number-columns-spanned=\"2\""), 2);
+    QDir().mkpath(TestHomePath("seen"));
+    const QString seen = TestHomePath("seen/filled.xlsx");
+    ASSERT_TRUE(office.Convert(output, seen)) << office.LastError().toStdString();
+    auto again = Open(seen);
+    TXlsxSheet &sheet = *again->Sheet;
+    ASSERT_TRUE(again->Book.DefinedNameRange("cell_1", &sheetIndex, &label));
+    EXPECT_EQ(label, (TCellRange { 8, 2, 12, 6 }));
+    EXPECT_EQ(sheet.CellText(2, 2), "Чай");
+    EXPECT_EQ(sheet.CellText(3, 3), "Фирма");
+    EXPECT_EQ(sheet.CellText(8, 2), "<Товар>"); // the copy was made before the fill
+    EXPECT_EQ(sheet.CellText(8, 3), "<Цена> руб");
+    EXPECT_EQ(sheet.CellText(8, 5), "25");
+    const QList<TCellRange> merges = sheet.Merges();
+    EXPECT_TRUE(merges.contains(TCellRange { 9, 3, 9, 5 }));
+    EXPECT_EQ(sheet.Anchors().size(), 2);
 }
 
 TEST(XlsxWorkbook, ShiftsTheRelativeReferencesOfAFormula)

@@ -29,6 +29,16 @@ inline QByteArray PngPicture(const QColor &colour = Qt::red)
     return bytes;
 }
 
+// A part of a saved package, parsed; an empty document when it cannot be read.
+inline pugi::xml_document ReadXml(const QString &path, const QString &part)
+{
+    TOoxmlPackage package;
+    pugi::xml_document document;
+    if (package.Open(path))
+        package.ReadXml(part, document);
+    return document;
+}
+
 struct TPart
 {
     QString Name;
