@@ -51,10 +51,7 @@ protected:
     void SetUp() override
     {
         ClearTestDataFolders();
-        const QString database = DefaultDatabaseFile(false);
-        QFile::remove(database);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(ORNAVIK_DATA_DIR "/db/ov.mdb"), database));
-        QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
+        InstallShippedDatabase();
     }
 
     // The goods rows as the database file holds them.
