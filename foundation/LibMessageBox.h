@@ -124,3 +124,8 @@ int ShowFormulaWrong(QWidget *owner);
 int ShowRecalcIncomplete(QWidget *owner);
 // A print whose rows ask for more tags than one print makes (MaxTagsPerPrint).
 int ShowTooManyPriceTags(QWidget *owner);
+// The word processor a command needs cannot be run.
+int ShowNeedWordProcessor(QWidget *owner);
+// The two failures of a word-processor print job.
+int ShowSheetTemplateCreateError(QWidget *owner);
+int ShowDocumentCreateError(QWidget *owner);
