@@ -54,16 +54,6 @@ TOfficeSession &SharedOffice()
     return *gOffice;
 }
 
-rtl::OUString ToUno(const QString &text)
-{
-    return rtl::OUString(reinterpret_cast<const sal_Unicode *>(text.utf16()), static_cast<sal_Int32>(text.size()));
-}
-
-QString FromUno(const rtl::OUString &text)
-{
-    return QString(reinterpret_cast<const QChar *>(text.getStr()), text.getLength());
-}
-
 QString BodyText(const uno::Reference<lang::XComponent> &document)
 {
     uno::Reference<text::XTextDocument> text(document, uno::UNO_QUERY);
