@@ -276,6 +276,7 @@ bool TCNNMSW::AssembleDocument(const QStringList &filled, int &end)
     if (filled.isEmpty())
         return false;
     const int sheets = int(filled.size()) + 1;
+    Progress(2, sheets, 0, std::max(sheets - 2, 1));
     TDocxDocument output;
     if (!output.Open(filled.first()))
         return false;

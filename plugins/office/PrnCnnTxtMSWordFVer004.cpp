@@ -83,6 +83,7 @@ TPrnCnn::TPrnCnn(QWidget *owner)
     for (QTimer *timer : { TimerPrint, TimerClose }) {
         timer->setInterval(kTimerInterval);
         timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
     }
     connect(TimerPrint, &QTimer::timeout, this, &TPrnCnn::TimerPrintTimer);
     connect(TimerClose, &QTimer::timeout, this, &TPrnCnn::TimerCloseTimer);

@@ -42,6 +42,9 @@ public:
     // How the job ended (TWordJobEnd); JobNotMade until the end report.
     int JobResult() const { return FJobResult; }
 
+    // Escape does nothing while the job runs.
+    void reject() override;
+
     // The engine's reports; they run on the window's thread, in the order sent.
     void JobProgress(int kind, int number, int position, int maximum);
     void JobEnded(int code);
@@ -58,7 +61,6 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void reject() override;
 
 private:
     void TimerPrintTimer();

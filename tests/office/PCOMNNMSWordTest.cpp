@@ -322,6 +322,40 @@ TEST_F(TCNNMSWTest, BusyEngineStartsNoSecondJob)
     EXPECT_FALSE(QFile::exists(Path("b.docx")));
 }
 
+// A .doc template goes through its .docx twin, and the document back into .doc; without
+// an office neither can be done.
+TEST_F(TCNNMSWTest, ADocTemplatePrintsIntoADocThroughTheOffice)
+{
+    const QString doc = Path("Ценник.doc");
+    ASSERT_TRUE(WriteOfficeTagTemplate(doc, { "###f&", "<Товар>", "<Цена>", "<EAN13>" }));
+    const QString output = Path("Ценники.doc");
+    const TJob job = Run(doc, PrintTable(3), kFirm, false, output);
+    ASSERT_EQ(job.End, JobMade);
+    EXPECT_TRUE(job.Boxes.isEmpty()) << job.Boxes.join("; ").toStdString();
+    // The sheet's labels, read from its working file.
+    const TPrintedDocument sheet = ReadPrintedDocument(Work("~list1.docx"));
+    ASSERT_EQ(LabelCounts(sheet), QList<int> { 3 });
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(sheet.Pages[0][i].Text,
+                  kFirm + "\n" + TagName(i + 1) + "\n" + TagPrice(i + 1) + "\n" + TagEan(i + 1) + "\n");
+
+    TOfficeConvert office(TestHomePath("office"));
+    const QString pdf = Path("Ценники.pdf");
+    ASSERT_TRUE(office.Convert(output, pdf)) << office.LastError().toStdString();
+    // The cells are narrow: the names wrap, the prices do not.
+    const QString text = PdfText(pdf);
+    for (int tag = 1; tag <= 3; ++tag)
+        EXPECT_TRUE(text.contains(TagPrice(tag))) << tag;
+    EXPECT_FALSE(text.contains("<")) << text.toStdString();
+
+    SetOfficeProgram(Path("no-office"));
+    const TJob without = Run(doc, PrintTable(3), kFirm, false, Path("Другие.doc"));
+    SetOfficeProgram({});
+    EXPECT_EQ(without.End, JobNoOffice);
+    EXPECT_TRUE(without.Boxes.isEmpty()) << without.Boxes.join("; ").toStdString();
+    EXPECT_FALSE(QFile::exists(Path("Другие.doc")));
+}
+
 // What the office makes of the document: its pages, the barcode font embedded, and the
 // first tag's barcode read back by a scanner's decoder.
 TEST_F(TCNNMSWTest, TheDocumentPrintsWithTheBarcodeFontAndItsBarcodesScan)

@@ -1,6 +1,7 @@
 #include "tests/office/TagDocuments.h"
 
 #include "platform/office/DocxDocument.h"
+#include "plugins/office/MW042008.h"
 #include "tests/support/OoxmlFixtures.h"
 
 #include <cmath>
@@ -73,6 +74,21 @@ bool WriteTagTemplate(const QString &path, const TTagTemplate &tags)
         margin + "\" w:header=\"708\" w:footer=\"708\" w:gutter=\"0\"/>";
     document.Header = tags.Header;
     return OoxmlFixture::WriteDocx(path, document);
+}
+
+bool WriteOfficeTagTemplate(const QString &path, const QStringList &cells)
+{
+    if (!WordStart())
+        return false;
+    QString name;
+    int tables = 0;
+    bool ok = WordAddDocument() && WordAddTextBox(name, 10, 10, 100, 80) && WordAnchorToMargins(1) &&
+        WordAddTableInTextBox(1, 2, 2, tables);
+    for (int cell = 0; ok && cell < cells.size(); ++cell)
+        ok = WordSetCellText(1, cell / 2 + 1, cell % 2 + 1, cells[cell]);
+    ok = ok && WordSaveAs(path);
+    WordQuit();
+    return ok;
 }
 
 QString TagName(int tag)

@@ -30,6 +30,10 @@ struct TTagTemplate
 };
 
 bool WriteTagTemplate(const QString &path, const TTagTemplate &tags = {});
+// A template that our office stores in the format of path's extension (.doc), made as
+// the template editor makes one: a 100 x 80 point text box at 10/10 from the margins
+// holding a table of two rows and two columns with the cells' texts (row by row).
+bool WriteOfficeTagTemplate(const QString &path, const QStringList &cells);
 
 // A prepared print table: the captions, then one line per tag; tag n (from 1) is
 // "Товар n", price "n,50", EAN "46" and n in eleven digits.
