@@ -206,6 +206,9 @@ int ShowTooManyPriceTags(QWidget *owner) { return Attention(owner, TxtTooManyPri
 int ShowFieldValueRefused(QWidget *owner, const QString &caption) { return Attention(owner, TxtFieldValueInvalid() + QStringLiteral(" \"") + caption + u'"', MbOk | MbIconWarning); }
 int ShowDatabaseBusy(QWidget *owner) { return Attention(owner, TxtDatabaseBusy(), MbOk | MbIconWarning); }
 int ShowProgramAlreadyRunning(QWidget *owner) { return Attention(owner, TxtProgramAlreadyRunning(), MbOk); }
+int ShowNeedWordProcessor(QWidget *owner) { return Attention(owner, TxtNeedWord97(), MbOk); }
+int ShowSheetTemplateCreateError(QWidget *owner) { return ShowMessageBox(owner, TxtSheetTemplateCreateError(), TxtAttentionError(), MbOk); }
+int ShowDocumentCreateError(QWidget *owner) { return ShowMessageBox(owner, TxtDocumentCreateError(), TxtAttentionError(), MbOk); }
 // clang-format on
 
 QString ApplicationTitle()
