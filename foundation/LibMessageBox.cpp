@@ -207,6 +207,9 @@ int ShowFormulaRight(QWidget *owner) { return Attention(owner, TxtAllCorrect(), 
 int ShowFormulaWrong(QWidget *owner) { return Attention(owner, TxtFunctionError(), MbOk); }
 int ShowRecalcIncomplete(QWidget *owner) { return Attention(owner, TxtRecalcIncomplete(), MbOk | MbIconWarning); }
 int ShowTooManyPriceTags(QWidget *owner) { return Attention(owner, TxtTooManyPriceTagsForOnePrint(), MbOk | MbIconWarning); }
+int ShowFieldValueRefused(QWidget *owner, const QString &caption) { return Attention(owner, TxtFieldValueInvalid() + QStringLiteral(" \"") + caption + u'"', MbOk | MbIconWarning); }
+int ShowDatabaseBusy(QWidget *owner) { return Attention(owner, TxtDatabaseBusy(), MbOk | MbIconWarning); }
+int ShowProgramAlreadyRunning(QWidget *owner) { return Attention(owner, TxtProgramAlreadyRunning(), MbOk); }
 // clang-format on
 
 QString ApplicationTitle()

@@ -133,3 +133,10 @@ int ShowFormulaWrong(QWidget *owner);
 int ShowRecalcIncomplete(QWidget *owner);
 // A print whose rows ask for more tags than one print makes (MaxTagsPerPrint).
 int ShowTooManyPriceTags(QWidget *owner);
+// A value the column does not take: "Недопустимое значение поля" and the column's
+// caption in double quotes.
+int ShowFieldValueRefused(QWidget *owner, const QString &caption);
+// Another program holds the goods database's write lock.
+int ShowDatabaseBusy(QWidget *owner);
+// A second start while a copy of the program runs on the same data folder.
+int ShowProgramAlreadyRunning(QWidget *owner);

@@ -218,6 +218,18 @@ TEST_F(CRCLIPBDTest, OneColumnGoesIntoTheSelectedColumnWithoutThePreview)
     EXPECT_EQ(window.OrnavikTab->RecNo(), 2);
 }
 
+TEST_F(CRCLIPBDTest, TagCountsPastedIntoTheMarkColumnStopAtAHundred)
+{
+    TScriptedClipboard clipboard;
+    clipboard.Held = "2000000000\r\n3\r\n";
+    TMainOrnavikKivo_ window;
+    window.ConnectDatabase();
+    window.OrnavikTab->SetRecNo(1);
+    window.OvDBGrid->SetSelectedColumn(ColumnOf(window, "NAME"));
+    PasteTableFromClipboard(window.OvDBGrid, [](TCRCLIPBD_ &) { return true; });
+    EXPECT_EQ(Rows(window), "100/Хлеб/Х1/10 3/Соль/С1/20");
+}
+
 TEST_F(CRCLIPBDTest, CancelOrAnEmptyClipboardWritesNothing)
 {
     TScriptedClipboard clipboard;
