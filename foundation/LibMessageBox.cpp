@@ -129,6 +129,11 @@ int ShowFileNotInFolder(QWidget *owner, const QString &name, int flags)
     return Attention(owner, text, flags);
 }
 
+int ShowFileNotFound(QWidget *owner, const QString &name, int flags)
+{
+    return Attention(owner, WithBracketedName(TxtFileNotFound(), name), flags);
+}
+
 int ShowColumnResizeError(QWidget *owner, const QString &detail, int flags)
 {
     return Attention(owner, WithBracketedName(TxtColumnResizeError(), detail), flags);

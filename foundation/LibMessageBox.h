@@ -63,6 +63,8 @@ int ShowMessageBox(QWidget *owner, const QString &text, const QString &caption, 
 // Boxes whose buttons and icon the caller gives.
 int AskReplaceFile(QWidget *owner, const QString &name, int flags);
 int ShowFileNotInFolder(QWidget *owner, const QString &name, int flags);
+// "Файл не найден (name)".
+int ShowFileNotFound(QWidget *owner, const QString &name, int flags);
 int ShowColumnResizeError(QWidget *owner, const QString &detail, int flags);
 int ShowNoRowsMarked(QWidget *owner, int flags);
 int ShowNoRowsSelected(QWidget *owner, int flags);
