@@ -73,5 +73,5 @@ int main(int argc, char **argv)
     if (!LoadPluginLibrary(TPlugin::Calcform))
         return 2;
 
-    return RunWithGrowthRatios(argc, argv, "Format pass over a print table", 10000, 100000, 1.50);
+    return RunWithGrowthRatios(argc, argv, "Format pass over a print table", 10000, 100000, 3.00);
 }

@@ -4,6 +4,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -74,6 +76,22 @@ void TCaptionPanel::paintEvent(QPaintEvent *event)
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(contentsRect().adjusted(2, 0, -2, 0), FAlignment | Qt::AlignVCenter | Qt::TextSingleLine,
                      FCaption);
+}
+
+QScrollArea *TextScrollArea(QWidget *parent, QVBoxLayout *&body)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget;
+    QPalette colors = content->palette();
+    colors.setColor(QPalette::Window, Qt::white);
+    content->setPalette(colors);
+    content->setAutoFillBackground(true);
+    body = new QVBoxLayout(content);
+    scroll->setWidget(content);
+    return scroll;
 }
 
 bool WrapLine(QString &rest, QString &out, const TTextWidth &textWidth, int width)

@@ -39,6 +39,13 @@ private:
     Qt::Alignment FAlignment = Qt::AlignHCenter;
 };
 
+// A frameless area that scrolls a column of wrapped texts up and down, so that every
+// line gets the height it needs at any width and font. Its body, white as the forms
+// that hold it, takes the texts in the returned layout.
+class QScrollArea;
+class QVBoxLayout;
+QScrollArea *TextScrollArea(QWidget *parent, QVBoxLayout *&body);
+
 // Measures the width of a text in pixels, as the canvas does.
 using TTextWidth = std::function<int(const QString &)>;
 

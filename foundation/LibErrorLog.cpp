@@ -8,6 +8,9 @@
 
 #include <QFile>
 #include <QLocale>
+#include <QSet>
+
+#include <mutex>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -62,6 +65,19 @@ void WriteErrorLog(const QString &text)
     // One write, so that lines from two modules never interleave.
     [[maybe_unused]] const ssize_t written = ::write(fd, line.constData(), size_t(line.size()));
     ::close(fd);
+}
+
+void WriteErrorLogOnce(const QString &text)
+{
+    static std::mutex guard;
+    static QSet<QString> written;
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        if (written.contains(text))
+            return;
+        written.insert(text);
+    }
+    WriteErrorLog(text);
 }
 
 QString ErrorLogStartText()

@@ -9,6 +9,9 @@
 // for each entry; a failure (no data folder, a read-only file, a full disk) loses the
 // entry and is never reported, so logging can never break its caller.
 void WriteErrorLog(const QString &text);
+// The same, but only the first time this process gives that text: for failures that
+// every read would report again.
+void WriteErrorLogOnce(const QString &text);
 
 // The line written for text at moment: the locale's short date, a blank, its long time
 // (left out at exactly midnight), a blank, the text. Line breaks inside the text become

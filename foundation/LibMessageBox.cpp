@@ -4,6 +4,7 @@
 #include "foundation/OvHelp.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -200,4 +201,19 @@ int ShowUnsavedChangesLost(QWidget *owner) { return Attention(owner, TxtUnsavedC
 int ShowFormulaRight(QWidget *owner) { return Attention(owner, TxtAllCorrect(), MbOk); }
 int ShowFormulaWrong(QWidget *owner) { return Attention(owner, TxtFunctionError(), MbOk); }
 int ShowRecalcIncomplete(QWidget *owner) { return Attention(owner, TxtRecalcIncomplete(), MbOk | MbIconWarning); }
+int ShowTooManyPriceTags(QWidget *owner) { return Attention(owner, TxtTooManyPriceTagsForOnePrint(), MbOk | MbIconWarning); }
+int ShowFieldValueRefused(QWidget *owner, const QString &caption) { return Attention(owner, TxtFieldValueInvalid() + QStringLiteral(" \"") + caption + u'"', MbOk | MbIconWarning); }
+int ShowDatabaseBusy(QWidget *owner) { return Attention(owner, TxtDatabaseBusy(), MbOk | MbIconWarning); }
+int ShowProgramAlreadyRunning(QWidget *owner) { return Attention(owner, TxtProgramAlreadyRunning(), MbOk); }
 // clang-format on
+
+QString ApplicationTitle()
+{
+    return qApp ? qApp->property("ornavikApplicationTitle").toString() : QString();
+}
+
+void SetApplicationTitle(const QString &title)
+{
+    if (qApp)
+        qApp->setProperty("ornavikApplicationTitle", title);
+}

@@ -1,5 +1,6 @@
 #include "foundation/LibPathsFiles.h"
 
+#include "foundation/LibErrorLog.h"
 #include "foundation/LibPasswords.h"
 #include "foundation/LibTextiStrok.h"
 #include "foundation/OvOldTune.h"
@@ -174,6 +175,16 @@ QString SettingsIniFile()
 QString CmdProgIniFile()
 {
     return InDataFolder(kCmdProgIniName);
+}
+
+QString ReadFirmName()
+{
+    return TIniFile(CmdProgIniFile()).ReadString(QStringLiteral("ForPrint"), QStringLiteral("FirmName"));
+}
+
+bool WriteFirmName(const QString &name)
+{
+    return TIniFile(CmdProgIniFile()).WriteString(QStringLiteral("ForPrint"), QStringLiteral("FirmName"), name);
 }
 
 QString DefaultTableTextFile()
@@ -406,6 +417,20 @@ bool CopySettingsIni(const QString &from, const QString &to, bool intoDataFolder
     return WriteFileAtomically(to, document.ToBytes());
 }
 
+// A settings-set file larger than any settings file can be is not taken, as one that
+// cannot be read is not.
+bool TooLargeForASettingsSet(const QString &path)
+{
+    const qint64 size = QFileInfo(path).size();
+    if (size <= TIniFile::MaxFileSize)
+        return false;
+    WriteErrorLog(QStringLiteral("CopySettingsSet: \"%1\" not copied, larger than %2 bytes (%3)")
+                      .arg(path)
+                      .arg(TIniFile::MaxFileSize)
+                      .arg(size));
+    return true;
+}
+
 } // namespace
 
 bool CopyFileOver(const QString &from, const QString &to)
@@ -433,6 +458,10 @@ bool CopySettingsSet(const QString &fromFolder, const QString &toFolder)
         if (!QFileInfo(source).isFile())
             continue;
         const QString target = JoinPath(to, QString::fromUtf8(name));
+        if (TooLargeForASettingsSet(source)) {
+            ok = false;
+            continue;
+        }
         const bool copied = qstrcmp(name, kSettingsIniName) == 0 ? CopySettingsIni(source, target, intoDataFolder)
                                                                  : CopyFileOver(source, target);
         ok = copied && ok;
@@ -515,8 +544,10 @@ bool CopyTxtFiles(const QString &fromFolder, const QString &toFolder, bool *foun
     if (MakeFolder(toFolder).isEmpty())
         return false;
     bool ok = true;
-    for (const QString &name : names)
-        ok = CopyFileOver(JoinPath(fromFolder, name), JoinPath(toFolder, name)) && ok;
+    for (const QString &name : names) {
+        const QString source = JoinPath(fromFolder, name);
+        ok = !TooLargeForASettingsSet(source) && CopyFileOver(source, JoinPath(toFolder, name)) && ok;
+    }
     return ok;
 }
 

@@ -55,6 +55,10 @@ bool CheckDataFolder(QString *message = nullptr);
 QString SettingsIniFile();
 // The defaults of the main library's outside command program.
 QString CmdProgIniFile();
+// The firm name the main library prints on the tags: "FirmName" of section "ForPrint"
+// in that file; empty when missing. A line break written becomes a blank.
+QString ReadFirmName();
+bool WriteFirmName(const QString &name);
 // The table text the main library formats when a print names no file.
 QString DefaultTableTextFile();
 QString ErrorLogFile();

@@ -707,3 +707,7 @@ QString TxtCopyError();
 QString TxtTemplateNameForbiddenChars();
 QString TxtExample();
 QString TxtRecalcIncomplete();
+QString TxtTooManyPriceTagsForOnePrint();
+QString TxtFieldValueInvalid();
+QString TxtDatabaseBusy();
+QString TxtProgramAlreadyRunning();

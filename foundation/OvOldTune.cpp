@@ -2,6 +2,11 @@
 
 #include "foundation/LibPathsFiles.h"
 
+#include <QColor>
+#include <QFont>
+
+#include <algorithm>
+
 TOvOldTune::TOvOldTune(QObject *owner, const QString &iniFileName)
     : TOvTextBank(owner, iniFileName)
 {
@@ -114,4 +119,44 @@ TFontStyles ReadSettingFontStyle(const QString &key)
 bool WriteSettingFontStyle(const QString &key, TFontStyles styles)
 {
     return WriteSettingStr(key, FontStyleToSettingText(styles));
+}
+
+QColor ColorOfSetting(int value)
+{
+    // Stored as 0x00BBGGRR.
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+int SettingOfColor(const QColor &color)
+{
+    return color.red() | (color.green() << 8) | (color.blue() << 16);
+}
+
+void ReadSettingFont(const QString &prefix, QFont &font, int &charset, QColor &color)
+{
+    const QString family = ReadSettingStr(prefix + QStringLiteral(".Name"));
+    if (!family.isEmpty())
+        font.setFamily(family);
+    charset = ReadSettingCharsetDef(prefix + QStringLiteral(".Charset"), 1);
+    color = ColorOfSetting(ReadSettingColorDef(prefix + QStringLiteral(".Color"), 0));
+    font.setPointSize(std::max(ReadSettingIntDef(prefix + QStringLiteral(".Size"), 12), 1));
+    const TFontStyles styles = ReadSettingFontStyle(prefix + QStringLiteral(".Style"));
+    font.setBold(styles.testFlag(FsBold));
+    font.setItalic(styles.testFlag(FsItalic));
+    font.setUnderline(styles.testFlag(FsUnderline));
+    font.setStrikeOut(styles.testFlag(FsStrikeOut));
+}
+
+bool WriteSettingFont(const QString &prefix, const QFont &font, int charset, const QColor &color)
+{
+    TFontStyles styles;
+    styles.setFlag(FsBold, font.bold());
+    styles.setFlag(FsItalic, font.italic());
+    styles.setFlag(FsUnderline, font.underline());
+    styles.setFlag(FsStrikeOut, font.strikeOut());
+    bool ok = WriteSettingStr(prefix + QStringLiteral(".Name"), font.family());
+    ok = WriteSettingCharset(prefix + QStringLiteral(".Charset"), charset) && ok;
+    ok = WriteSettingColor(prefix + QStringLiteral(".Color"), SettingOfColor(color)) && ok;
+    ok = WriteSettingInt(prefix + QStringLiteral(".Size"), font.pointSize()) && ok;
+    return WriteSettingFontStyle(prefix + QStringLiteral(".Style"), styles) && ok;
 }

@@ -6,6 +6,9 @@
 #include "foundation/LibSysAllStrings.h"
 #include "foundation/OvTextBank.h"
 
+class QColor;
+class QFont;
+
 inline constexpr const char *kOldTunesSection = "OldTunes";
 
 class TOvOldTune : public TOvTextBank
@@ -41,3 +44,13 @@ TFontStyles ReadSettingFontStyle(const QString &key);
 bool WriteSettingFontStyle(const QString &key, TFontStyles styles);
 QString FontStyleToSettingText(TFontStyles styles);
 TFontStyles FontStyleFromSettingText(const QString &text);
+
+// A stored colour number as a colour and back.
+QColor ColorOfSetting(int value);
+int SettingOfColor(const QColor &color);
+// A font as the settings keep it under prefix: ".Name", ".Charset", ".Color", ".Size"
+// (points) and ".Style". A missing name leaves the font's family as it is; the size
+// defaults to 12, the colour to black, the character set to 1. Fonts on Linux have no
+// character set: the caller keeps it so that it is written back unchanged.
+void ReadSettingFont(const QString &prefix, QFont &font, int &charset, QColor &color);
+bool WriteSettingFont(const QString &prefix, const QFont &font, int charset, const QColor &color);

@@ -1,10 +1,13 @@
 #include "foundation/OvTextBank.h"
 
+#include "foundation/LibErrorLog.h"
+
 TOvTextBank::TOvTextBank(QObject *owner, const QString &iniFileName)
     : QObject(owner)
     , FFileName(iniFileName)
     , FIniFile(iniFileName)
 {
+    FIniFile.SetReadFailureReport(WriteErrorLogOnce);
 }
 
 bool TOvTextBank::ValueExists(const QString &key) const

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -80,6 +81,13 @@ bool IsMarkValue(QStringView text)
     bool ok = false;
     (void)text.toInt(&ok);
     return ok;
+}
+
+QString BoundedTagCount(const QString &count)
+{
+    bool ok = false;
+    const int value = count.toInt(&ok);
+    return ok && value > MaxTagCount ? QString::number(MaxTagCount) : count;
 }
 
 void TTableText::SetLines(QStringView text)
@@ -318,17 +326,41 @@ void TTableText::DeleteUnmarkedRows()
     resize(kept);
 }
 
-void TTableText::ExpandMarkedRows(QStringView name)
+qint64 TTableText::TagCount(QStringView name) const
+{
+    const int column = FieldIndex(name);
+    qint64 tags = 0;
+    qsizetype start = 0;
+    qsizetype end = 0;
+    for (qsizetype i = 2; i < size(); ++i) {
+        const QString &line = at(i);
+        int count = 1;
+        if (column >= 0 && CellBounds(line, column, start, end)) {
+            const QStringView cell = QStringView(line).sliced(start, end - start);
+            if (cell != kOneTag)
+                count = WholeNumberOr(cell, 1);
+        }
+        tags += std::max(count, 1);
+    }
+    return tags;
+}
+
+bool TTableText::ExpandMarkedRows(QStringView name)
 {
     const int column = FieldIndex(name);
     qsizetype start = 0;
     qsizetype end = 0;
     // An unreadable cursor cell (no such row, or a short one) counts as empty too.
     if (column < 0 || FRow < 0 || FRow >= size() || !CellBounds(at(FRow), column, start, end) || end == start)
-        return;
+        return true;
+
+    // Counted before anything is copied: a refused table stays as it was.
+    const qint64 tags = TagCount(name);
+    if (tags > MaxTagsPerPrint)
+        return false;
 
     QStringList expanded;
-    expanded.reserve(size() + size() / 2);
+    expanded.reserve(2 + tags);
     for (qsizetype i = 0; i < size(); ++i) {
         QString line = std::move((*this)[i]);
         if (i < 2 || !CellBounds(line, column, start, end)) {
@@ -346,4 +378,5 @@ void TTableText::ExpandMarkedRows(QStringView name)
         expanded.append(std::move(line));
     }
     QStringList::operator=(std::move(expanded));
+    return true;
 }

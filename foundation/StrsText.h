@@ -25,6 +25,14 @@ private:
 // True for the empty text, "+" or a whole number.
 bool IsMarkValue(QStringView text);
 
+// The tag-count dialog gives 2 to MaxTagCount; one print makes at most MaxTagsPerPrint
+// tags, so that no count can exhaust the memory of a print.
+inline constexpr int MaxTagCount = 100;
+inline constexpr int MaxTagsPerPrint = 100000;
+// A tag count as an import or a paste stores it: a whole number above MaxTagCount
+// becomes MaxTagCount; every other text stays as it is.
+QString BoundedTagCount(const QString &count);
+
 // A string list with one entry per text line that knows the table layout. Reading a
 // cell that the row lacks, a caption past the last, or a header line that the table
 // lacks raises std::out_of_range.
@@ -97,9 +105,13 @@ public:
 
     // Drops every row whose NAME cell is empty or missing.
     void DeleteUnmarkedRows();
+    // The tags the rows make by their counts in the named column: "+", a count below 2
+    // and a cell that is no number make one.
+    qint64 TagCount(QStringView name) const;
     // Each row stands as many times as its count in the named column, every copy
-    // marked "+"; nothing changes when the cursor row's cell is empty.
-    void ExpandMarkedRows(QStringView name);
+    // marked "+"; nothing changes when the cursor row's cell is empty. False, with the
+    // table unchanged, when the rows would add up to more than MaxTagsPerPrint tags.
+    bool ExpandMarkedRows(QStringView name);
 
 private:
     int FieldIndex(QStringView name) const;

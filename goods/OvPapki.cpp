@@ -36,17 +36,6 @@ bool IsTopKey(int key)
     return key == OutsideFoldersKey || key == AllFoldersKey;
 }
 
-// Colours in the settings are 0x00BBGGRR.
-QColor ColorOfSetting(int value)
-{
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
-
-int SettingOfColor(const QColor &color)
-{
-    return color.red() | (color.green() << 8) | (color.blue() << 16);
-}
-
 } // namespace
 
 QString MoveFoldersKind()
@@ -605,20 +594,11 @@ void TOvPapkiA::LoadTunes()
     updateGeometry();
 
     QFont font = TreeViewPapki->font();
-    const QString family = ReadSettingStr(name + ".Font.Name");
-    if (!family.isEmpty())
-        font.setFamily(family);
-    // Fonts on Linux have no character set; it is kept for the settings file.
-    FFontCharset = ReadSettingCharsetDef(name + ".Font.Charset", 1);
-    font.setPointSize(std::max(ReadSettingIntDef(name + ".Font.Size", 12), 1));
-    const TFontStyles styles = ReadSettingFontStyle(name + ".Font.Style");
-    font.setBold(styles.testFlag(FsBold));
-    font.setItalic(styles.testFlag(FsItalic));
-    font.setUnderline(styles.testFlag(FsUnderline));
-    font.setStrikeOut(styles.testFlag(FsStrikeOut));
+    QColor textColor;
+    ReadSettingFont(name + ".Font", font, FFontCharset, textColor);
     TreeViewPapki->setFont(font);
     QPalette palette = TreeViewPapki->palette();
-    palette.setColor(QPalette::Text, ColorOfSetting(ReadSettingColorDef(name + ".Font.Color", 0)));
+    palette.setColor(QPalette::Text, textColor);
     palette.setColor(QPalette::Base, ColorOfSetting(ReadSettingColorDef(name + ".Color", 16777215)));
     TreeViewPapki->setPalette(palette);
 }
@@ -630,17 +610,8 @@ void TOvPapkiA::SaveTunes()
     WriteSettingInt(name + ".Top", y());
     WriteSettingInt(name + ".Width", width());
     WriteSettingInt(name + ".Height", height());
-    const QFont font = TreeViewPapki->font();
-    WriteSettingStr(name + ".Font.Name", font.family());
-    WriteSettingCharset(name + ".Font.Charset", FFontCharset);
-    WriteSettingColor(name + ".Font.Color", SettingOfColor(TreeViewPapki->palette().color(QPalette::Text)));
-    WriteSettingInt(name + ".Font.Size", font.pointSize());
-    TFontStyles styles;
-    styles.setFlag(FsBold, font.bold());
-    styles.setFlag(FsItalic, font.italic());
-    styles.setFlag(FsUnderline, font.underline());
-    styles.setFlag(FsStrikeOut, font.strikeOut());
-    WriteSettingFontStyle(name + ".Font.Style", styles);
+    WriteSettingFont(name + ".Font", TreeViewPapki->font(), FFontCharset,
+                     TreeViewPapki->palette().color(QPalette::Text));
     WriteSettingColor(name + ".Color", SettingOfColor(TreeViewPapki->palette().color(QPalette::Base)));
 }
 

@@ -23,6 +23,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <cmath>
 
 QString ErrorKeyNotSelectedRows()
 {
@@ -133,6 +134,14 @@ bool TTuneDBGrid::CheckReadOnly()
     return true;
 }
 
+bool TTuneDBGrid::CheckCellsReadOnly()
+{
+    if (!HasDataSet() || !FDBGrid->ReadOnly())
+        return CheckReadOnly();
+    ReportError(ErrorKeyNotModify(), TxtTableReadOnly());
+    return true;
+}
+
 bool TTuneDBGrid::CheckSelection()
 {
     if (FDBGrid && FDBGrid->selectionModel()->hasSelection())
@@ -209,12 +218,19 @@ void TTuneDBGrid::AdjustRowHeight()
 {
     if (!HasDataSet())
         return;
+    auto rowHeight = [](const QFont &font) {
+        const int height = QFontMetrics(font).size(Qt::TextSingleLine, "Wp").height();
+        return height + height * 20 / 100;
+    };
     int height = 0;
     for (int column = 0; column < FDBGrid->ColumnCount(); ++column)
-        height = std::max(height, QFontMetrics(FDBGrid->ColumnFont(column)).size(Qt::TextSingleLine, "Wp").height());
+        height = std::max(height, rowHeight(FDBGrid->ColumnFont(column)));
+    // Beyond what a row can sensibly be, as the grid's own font gives it.
+    if (height > MaxRowHeight)
+        height = rowHeight(FDBGrid->font());
     // The titles keep their own height: only the rows follow the fonts.
     if (FDBGrid->DataSet()->RecordCount() > 0 && height > 0)
-        FDBGrid->SetDefaultRowHeight(height + height * 20 / 100);
+        FDBGrid->SetDefaultRowHeight(height);
     FDBGrid->viewport()->update();
 }
 
@@ -297,7 +313,7 @@ void TTuneDBGrid::EditCurrentCell()
 
 void TTuneDBGrid::EditCellValue(QObject *sender)
 {
-    if (!HasDataSet() || CheckReadOnly() || FInEditButton)
+    if (!HasDataSet() || FInEditButton || CheckCellsReadOnly())
         return;
     TFlagGuard busy(FInEditButton);
     TOvDBGrid *grid = FDBGrid;
@@ -312,14 +328,20 @@ void TTuneDBGrid::EditCellValue(QObject *sender)
     const QRect cell = grid->CurrentCellRect();
     TSqlDataSet *dataSet = grid->DataSet();
     const int field = grid->FieldOfColumn(grid->SelectedColumn());
-    if (field >= 0 && !dataSet->IsEmpty()) {
+    if (field >= 0 && (!dataSet->IsEmpty() || dataSet->State() == TDataSetState::Insert)) {
         const TSqlField info = dataSet->Field(field);
-        auto post = [dataSet, field](const QVariant &value) {
-            // A value the field does not take is dropped.
+        auto post = [&](const QVariant &value) {
             if (!dataSet->Edit())
                 return;
-            if (!dataSet->SetValue(field, value) || !dataSet->Post())
-                dataSet->Cancel();
+            const bool taken = dataSet->SetValue(field, value);
+            if (taken && dataSet->Post())
+                return;
+            // Refused as a typed value is: told, and waiting in the cell's editor.
+            const QString error = dataSet->LastError();
+            const bool busy = taken && IsBusyError(dataSet->LastErrorCode());
+            dataSet->Cancel();
+            const QModelIndex at = grid->currentIndex();
+            grid->RefuseValue(at.row(), at.column(), dataSet->TextConverter().ToText(info, value), error, busy);
         };
         switch (info.Kind) {
         case TFieldKind::DateTime: {
@@ -589,7 +611,7 @@ bool TTuneDBGrid::PasteBlock(int folderKey)
 {
     TMyTab *tab = Tab();
     // Pasting writes rows, so a read-only table refuses it like any other change.
-    if (!tab || CheckReadOnly())
+    if (!tab || CheckCellsReadOnly())
         return false;
     QStringList columns;
     for (int i = std::max(FDBGrid->SelectedColumn(), 0); i < FDBGrid->ColumnCount(); ++i) {
@@ -668,14 +690,23 @@ void PutLook(QJsonObject &object, const std::optional<QFont> &font, const std::o
         object.insert("color", color->name(QColor::HexRgb));
 }
 
-// False when a key is there but does not read.
+// The font's size in points, a pixel size taken at the usual 96 dots an inch.
+double FontPoints(const QFont &font)
+{
+    return font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / 96.0;
+}
+
+// False when a key is there but does not read. A font of a size out of range stays
+// unset, as in the default layout.
 bool TakeLook(const QJsonObject &object, std::optional<QFont> &font, std::optional<QColor> &color)
 {
     if (object.contains("font")) {
         QFont read;
         if (!object.value("font").isString() || !read.fromString(object.value("font").toString()))
             return false;
-        font = read;
+        const double points = FontPoints(read);
+        if (points >= MinLayoutFontPoints && points <= MaxLayoutFontPoints)
+            font = read;
     }
     if (object.contains("color")) {
         const QColor read = QColor::fromString(object.value("color").toString());
@@ -697,9 +728,11 @@ std::optional<TGridColumn> ColumnOfJson(const QJsonValue &value)
     column.FieldName = object.value("field").toString();
     if (object.contains("width")) {
         const QJsonValue width = object.value("width");
-        if (!width.isDouble() || width.toInt(-1) < 0)
+        if (!width.isDouble())
             return std::nullopt;
-        column.Width = width.toInt();
+        const double pixels = width.toDouble();
+        column.Width = pixels >= 0 && pixels <= MaxLayoutColumnWidth && pixels == std::floor(pixels) ? int(pixels)
+                                                                                                     : WidthOutOfRange;
     }
     if (object.contains("visible")) {
         if (!object.value("visible").isBool())
@@ -802,6 +835,15 @@ bool LoadGridColumns(TOvDBGrid *grid, const QString &file, TSqlDataSet *dataSet)
         columns = ReadColumnsFile(file);
         if (!columns)
             return false;
+    }
+    // A hand-made or damaged file must still give a grid that can be used.
+    if (columns->size() > dataSet->FieldCount())
+        columns->resize(dataSet->FieldCount());
+    for (TGridColumn &column : *columns) {
+        if (column.Width != WidthOutOfRange)
+            continue;
+        const int field = dataSet->FieldIndex(column.FieldName);
+        column.Width = field >= 0 ? grid->DefaultColumnOfField(field).Width : TGridColumn().Width;
     }
     grid->SetColumns(*columns);
     return true;

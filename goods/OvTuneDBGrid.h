@@ -50,6 +50,11 @@ public:
     bool HasDataSet() const;
     // True (refused) after the error event when the data set is read-only.
     bool CheckReadOnly();
+    // The same when the grid itself is read-only too (the table-editing password): every
+    // road that writes into cells from the grid (the edit buttons and Ctrl+E with their
+    // pickers, the pasted block) passes here. The marks are no cell editing and stay
+    // settable.
+    bool CheckCellsReadOnly();
     // True (refused) after the error event when no row is selected.
     bool CheckSelection();
 
@@ -59,7 +64,9 @@ public:
     // gone are dropped; the mark column is added first when the layout lacks it.
     void LoadLayout(const QString &file);
     void SaveLayout(const QString &file);
-    // Rows as high as the tallest "Wp" of the column fonts and 20 % more.
+    // Rows as high as the tallest "Wp" of the column fonts and 20 % more; above
+    // MaxRowHeight, as the grid's own font makes them.
+    static constexpr int MaxRowHeight = 500;
     void AdjustRowHeight();
     // Appends a column for the field, with the edit button its kind asks for.
     bool AddFieldColumn(const QString &fieldName);
@@ -155,13 +162,20 @@ public:
 //                    "button": "auto" | "ellipsis" | "none" }, ... ] }
 // "field" is required, every other key optional (a missing font or colour follows the
 // grid's); fonts are written as Qt describes them (QFont::toString). Anything else
-// does not read.
+// does not read. A width outside 0..10000 reads as WidthOutOfRange, and a font outside
+// 1..200 pt as none, the grid's.
+inline constexpr int MaxLayoutColumnWidth = 10000;
+inline constexpr int WidthOutOfRange = -1;
+inline constexpr double MinLayoutFontPoints = 1;
+inline constexpr double MaxLayoutFontPoints = 200;
 QByteArray GridColumnsToBytes(const QList<TGridColumn> &columns);
 std::optional<QList<TGridColumn>> GridColumnsFromBytes(const QByteArray &bytes);
 
-// Only while the data set is open: the columns from the file. A file that does not
-// read is renamed aside ("gr1.dat.bad", "gr1.dat.bad1", ...) and replaced by the grid's
-// current columns, which are read back. False when nothing could be loaded.
+// Only while the data set is open: the columns from the file, at most as many as the
+// data set has fields, a width out of range taking the field's default width. A file
+// that does not read is renamed aside ("gr1.dat.bad", "gr1.dat.bad1", ...) and replaced
+// by the grid's current columns, which are read back. False when nothing could be
+// loaded.
 bool LoadGridColumns(TOvDBGrid *grid, const QString &file, TSqlDataSet *dataSet);
 // Failures are swallowed; false when the file was not written.
 bool SaveGridColumns(TOvDBGrid *grid, const QString &file, TSqlDataSet *dataSet);

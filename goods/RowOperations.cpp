@@ -1,6 +1,7 @@
 #include "goods/RowOperations.h"
 
 #include "foundation/ClipboardText.h"
+#include "foundation/StrsText.h"
 #include "goods/TTabs.h"
 #include "platform/SqlConnection.h"
 #include "platform/SqlDataSet.h"
@@ -104,20 +105,6 @@ bool UpdateShownRows(TSqlConnection *connection, const TSqlRows &rows, const QSt
     return true;
 }
 
-// The clipboard's lines: CR LF, CR or LF end a line; a final line break ends the last
-// line rather than starting an empty one.
-QStringList ClipboardLines()
-{
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    const QString text = ClipboardText();
-    if (text.isEmpty())
-        return {};
-    QStringList lines = text.split(lineBreak);
-    if (text.endsWith(u'\n') || text.endsWith(u'\r'))
-        lines.removeLast();
-    return lines;
-}
-
 bool PasteLines(TSqlConnection *connection, const TSqlRows &rows, int folder, int recNo, const QStringList &columns,
                 bool block)
 {
@@ -168,12 +155,15 @@ bool PasteLines(TSqlConnection *connection, const TSqlRows &rows, int folder, in
 
     const QVariant stamp = FolderStamp(folder);
     qsizetype row = recNo >= 1 && recNo <= keys->size() ? recNo - 1 : 0;
-    for (const QString &line : ClipboardLines()) {
+    for (const QString &line : ClipboardLines(ClipboardText())) {
         const QStringList pieces = block ? line.split(u'\t') : QStringList { line };
         const int count = int(std::min<qsizetype>(pieces.size(), targets.size()));
         QVariantList values;
         for (int i = 0; i < count; ++i) {
-            const std::optional<QVariant> value = StorageValue(targets.at(i), CleanCellText(pieces.at(i)));
+            QString text = CleanCellText(pieces.at(i));
+            if (IsMarkColumn(targets.at(i).FieldName))
+                text = BoundedTagCount(text);
+            const std::optional<QVariant> value = StorageValue(targets.at(i), text);
             if (!value)
                 return false;
             values.append(*value);
@@ -248,6 +238,17 @@ bool CopyRows(TSqlConnection *connection, const QString &sql, const QVariantList
 }
 
 } // namespace
+
+QStringList ClipboardLines(const QString &text)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    if (text.isEmpty())
+        return {};
+    QStringList lines = text.split(lineBreak);
+    if (text.endsWith(u'\n') || text.endsWith(u'\r'))
+        lines.removeLast();
+    return lines;
+}
 
 QString CleanCellText(QString text)
 {

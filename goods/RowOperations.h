@@ -16,6 +16,9 @@
 
 class TSqlConnection;
 
+// The lines of a pasted text: CR LF, CR or LF end a line (spreadsheets on Linux copy LF
+// lines); a final line break ends the last line rather than starting an empty one.
+QStringList ClipboardLines(const QString &text);
 // Row text: the cell without CR, LF, TAB and the bytes 1, 2, 4, 5 and 6.
 QString CleanCellText(QString text);
 QString RemoveCrLf(QString text);

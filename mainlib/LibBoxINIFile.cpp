@@ -1,5 +1,6 @@
 #include "mainlib/LibBoxINIFile.h"
 
+#include "foundation/LibErrorLog.h"
 #include "foundation/LibPathsFiles.h"
 #include "foundation/LibTextiStrok.h"
 
@@ -24,6 +25,7 @@ bool WriteText(const QString &section, const QString &key, const QString &value)
 TMyIni::TMyIni()
     : TIniFile(CmdProgIniFile())
 {
+    SetReadFailureReport(WriteErrorLogOnce);
 }
 
 namespace LibBoxINIFile {
@@ -89,8 +91,3 @@ bool SetDefaultTextFileName(const QString &value)
 }
 
 } // namespace LibBoxINIFile
-
-QString ReadFirmName()
-{
-    return ReadText(kForPrintSection, QStringLiteral("FirmName"));
-}

@@ -1,6 +1,6 @@
 // The defaults of the outside command program in "ornavik_cmdProg.ini" of the data
-// folder, and the firm name the main library prints on the tags. Every call opens the
-// file, reads or writes one value and lets it go, so each sees what the last wrote.
+// folder. Every call opens the file, reads or writes one value and lets it go, so each
+// sees what the last wrote.
 #pragma once
 
 #include "platform/IniFile.h"
@@ -35,7 +35,3 @@ QString GetDefaultTextFileName();
 bool SetDefaultTextFileName(const QString &value);
 
 } // namespace LibBoxINIFile
-
-// Section "ForPrint", key "FirmName"; empty when missing. Nothing in the system writes
-// it: whoever keeps the shop's settings puts it there.
-QString ReadFirmName();

@@ -63,10 +63,10 @@ void TCrCRSS_::SetMaximum(int maximum)
 void TCrCRSS_::SetProgress(int progress)
 {
     FProgress = std::clamp(progress, 0, FMaximum);
+    // The loop keeps the event loop from running; the bar paints itself at once
+    // whenever a step changes what it shows, and only then, so that a loop of many
+    // thousand steps is not held up by painting.
     Gauge1->setValue(FProgress);
-    // The loop keeps the event loop from running, so the step is painted here.
-    if (Gauge1->isVisible())
-        Gauge1->repaint();
 }
 
 void ShowProgress(int maximum, TProgressFormStyle style, const QString &caption)

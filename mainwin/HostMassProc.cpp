@@ -4,6 +4,7 @@
 #include "foundation/LibSysAllStrings.h"
 #include "foundation/LibTextiStrok.h"
 #include "foundation/LibValuesInString.h"
+#include "foundation/StrsText.h"
 #include "goods/GoodsSql.h"
 #include "goods/OrnavikTab.h"
 #include "goods/OvDBGrid.h"
@@ -140,7 +141,7 @@ void MassSetFieldValue(const char *caption, const char *value)
             fieldValue.toInt(&number);
             if (!number || !EditOrAppend(*goods))
                 return;
-            if (goods->SetFieldValue(QStringLiteral("NAME"), fieldValue))
+            if (goods->SetFieldValue(QStringLiteral("NAME"), BoundedTagCount(fieldValue)))
                 goods->Post();
             return;
         }

@@ -23,8 +23,13 @@
 #include "mainwin/Constants.h"
 #include "mainwin/ControlBar.h"
 #include "mainwin/HostMassProc.h"
+#include "mainwin/OvEditTable.h"
 #include "mainwin/OvEdtPrnCenn.h"
+#include "mainwin/OvFindFiltr.h"
+#include "mainwin/OvFormatiFormuli.h"
+#include "mainwin/CrTuneDB.h"
 #include "mainwin/OvImport.h"
+#include "mainwin/OvLincsMainWindow.h"
 #include "mainwin/OvLoadSaveTunes.h"
 #include "mainwin/ProgramStart.h"
 #include "platform/PathTools.h"
@@ -187,7 +192,7 @@ TMainOrnavikKivo_::TMainOrnavikKivo_(QWidget *parent)
     ConnectEvents();
 
     FAppTitle = TxtProgramPurpose();
-    QGuiApplication::setApplicationDisplayName(FAppTitle);
+    SetApplicationTitle(FAppTitle);
     setWindowTitle(FAppTitle);
     SetTexts();
     SetApplicationWindow(this);
@@ -275,75 +280,78 @@ void TMainOrnavikKivo_::CreateActions()
     AddAction(QStringLiteral("ActionLoadFromSite"), &TxtLoadTagsFromHomePage, {}, false);
     AddAction(QStringLiteral("ActionPrintVBCennici"), &TxtPrintPriceTags, {}, false);
     // Find and filter.
-    AddAction(QStringLiteral("ActionFilter"), &TxtFilter, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A));
-    AddAction(QStringLiteral("ActionFind"), &TxtSearch, QKeySequence(Qt::CTRL | Qt::Key_F));
+    AddAction(QStringLiteral("ActionFilter"), &TxtFilter, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A), false);
+    AddAction(QStringLiteral("ActionFind"), &TxtSearch, QKeySequence(Qt::CTRL | Qt::Key_F), false);
     // Formulas and formats.
-    AddAction(QStringLiteral("ActionFormuli"), &TxtFormulasInPriceTags);
-    AddAction(QStringLiteral("ActionFormati"), &TxtFormatsInPriceTags);
+    AddAction(QStringLiteral("ActionFormuli"), &TxtFormulasInPriceTags, {}, false);
+    AddAction(QStringLiteral("ActionFormati"), &TxtFormatsInPriceTags, {}, false);
     // Price list and export.
     AddAction(QStringLiteral("ActionExportDannux"), &TxtPriceList);
     AddAction(QStringLiteral("ActionExportExcel"), &TxtExportToExcel);
-    // Import.
-    AddAction(QStringLiteral("ActionOpenFile"), &TxtImportFromExcelWorkbook);
-    AddAction(QStringLiteral("ActionOpenOpened"), &TxtImportFromOpenWorkbook);
-    AddAction(QStringLiteral("ActionOpenText"), &TxtImportFromTextFile);
-    AddAction(QStringLiteral("ActionOpenFileDB"), &TxtImportFromDatabaseTable);
-    AddAction(QStringLiteral("ActionLoadExData"), &TxtRefreshFromExternalSources);
+    // Import: its component binds them.
+    AddAction(QStringLiteral("ActionOpenFile"), &TxtImportFromExcelWorkbook, {}, false);
+    AddAction(QStringLiteral("ActionOpenOpened"), &TxtImportFromOpenWorkbook, {}, false);
+    AddAction(QStringLiteral("ActionOpenText"), &TxtImportFromTextFile, {}, false);
+    AddAction(QStringLiteral("ActionOpenFileDB"), &TxtImportFromDatabaseTable, {}, false);
+    AddAction(QStringLiteral("ActionLoadExData"), &TxtRefreshFromExternalSources, {}, false);
 
-    // Table editing.
-    AddAction(QStringLiteral("ActionMetkiUp"), &TxtSetMarks);
-    AddAction(QStringLiteral("ActionMetkiDown"), &TxtResetMarks);
-    AddAction(QStringLiteral("ActionMetkiInvert"), &TxtInvertMarks);
-    AddAction(QStringLiteral("ActionMetkiCount"), &TxtSetTagCountForCurrentRow, QKeySequence(Qt::CTRL | Qt::Key_M));
-    AddAction(QStringLiteral("ActionMetkiSelectedUp"), &TxtMarkSelected);
-    AddAction(QStringLiteral("ActionMetkiSelectedDown"), &TxtUnmarkSelected);
-    AddAction(QStringLiteral("ActionSelectUpedMetki"), &TxtSelectMarked);
-    AddAction(QStringLiteral("ActionSelectAllRow"), &TxtSelectAllRows);
-    AddAction(QStringLiteral("ActionSelectAllCheckRow"), &TxtSelectAllMarkedRows);
-    AddAction(QStringLiteral("ActionSelectAllNoCheckRow"), &TxtSelectAllUnmarkedRows);
-    AddAction(QStringLiteral("ActionCopyToClipboard"), &TxtCopyToClipboard, QKeySequence(Qt::CTRL | Qt::Key_C));
-    AddAction(QStringLiteral("ActionCopyAllTable"), &TxtCopyAllFoldersToClipboard);
-    AddAction(QStringLiteral("ActionCopyVisibleTable"), &TxtCopyVisiblePartToClipboard);
-    AddAction(QStringLiteral("ActionCopyNoFilterTable"), &TxtCopyTableToClipboard);
-    AddAction(QStringLiteral("ActionCopyPapkaTable"), &TxtCopyFolderToClipboard);
-    AddAction(QStringLiteral("ActionCopyColumn"), &TxtCopyColumn);
-    AddAction(QStringLiteral("ActionCopyColumnSelRows"), &TxtCopyColumnInSelectedRows);
-    AddAction(QStringLiteral("ActionPasteFromClipboard"), &TxtPasteFromClipboard, QKeySequence(Qt::CTRL | Qt::Key_V));
+    // Table editing: its component binds them.
+    AddAction(QStringLiteral("ActionMetkiUp"), &TxtSetMarks, {}, false);
+    AddAction(QStringLiteral("ActionMetkiDown"), &TxtResetMarks, {}, false);
+    AddAction(QStringLiteral("ActionMetkiInvert"), &TxtInvertMarks, {}, false);
+    AddAction(QStringLiteral("ActionMetkiCount"), &TxtSetTagCountForCurrentRow, QKeySequence(Qt::CTRL | Qt::Key_M),
+              false);
+    AddAction(QStringLiteral("ActionMetkiSelectedUp"), &TxtMarkSelected, {}, false);
+    AddAction(QStringLiteral("ActionMetkiSelectedDown"), &TxtUnmarkSelected, {}, false);
+    AddAction(QStringLiteral("ActionSelectUpedMetki"), &TxtSelectMarked, {}, false);
+    AddAction(QStringLiteral("ActionSelectAllRow"), &TxtSelectAllRows, {}, false);
+    AddAction(QStringLiteral("ActionSelectAllCheckRow"), &TxtSelectAllMarkedRows, {}, false);
+    AddAction(QStringLiteral("ActionSelectAllNoCheckRow"), &TxtSelectAllUnmarkedRows, {}, false);
+    AddAction(QStringLiteral("ActionCopyToClipboard"), &TxtCopyToClipboard, QKeySequence(Qt::CTRL | Qt::Key_C), false);
+    AddAction(QStringLiteral("ActionCopyAllTable"), &TxtCopyAllFoldersToClipboard, {}, false);
+    AddAction(QStringLiteral("ActionCopyVisibleTable"), &TxtCopyVisiblePartToClipboard, {}, false);
+    AddAction(QStringLiteral("ActionCopyNoFilterTable"), &TxtCopyTableToClipboard, {}, false);
+    AddAction(QStringLiteral("ActionCopyPapkaTable"), &TxtCopyFolderToClipboard, {}, false);
+    AddAction(QStringLiteral("ActionCopyColumn"), &TxtCopyColumn, {}, false);
+    AddAction(QStringLiteral("ActionCopyColumnSelRows"), &TxtCopyColumnInSelectedRows, {}, false);
+    AddAction(QStringLiteral("ActionPasteFromClipboard"), &TxtPasteFromClipboard, QKeySequence(Qt::CTRL | Qt::Key_V),
+              false);
     AddAction(QStringLiteral("ActionPasteTableFromClipboard"), &TxtPasteTableFromClipboard,
-              QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V));
-    AddAction(QStringLiteral("ActionCopyValueField"), &TxtCopyDataBetweenColumns);
-    AddAction(QStringLiteral("ActionMoveValueField"), &TxtMoveDataBetweenColumns);
-    AddAction(QStringLiteral("ActionEditField"), &TxtEditCellValue, QKeySequence(Qt::CTRL | Qt::Key_A));
-    AddAction(QStringLiteral("ActionSaveField"), &TxtSaveChanges, QKeySequence(Qt::CTRL | Qt::Key_S));
-    AddAction(QStringLiteral("ActionClearAllRows"), &TxtClearAllFolders);
-    AddAction(QStringLiteral("ActionClearVisibleRows"), &TxtClearVisibleRows);
-    AddAction(QStringLiteral("ActionClearRowsPapka"), &TxtClearFolder);
-    AddAction(QStringLiteral("ActionClearSelected"), &TxtClearSelectedCells);
-    AddAction(QStringLiteral("ActionCleareSelectFieldRows"), &TxtClearColumnInSelectedRows);
-    AddAction(QStringLiteral("ActionClearSelectColumn"), &TxtClearSelectedColumn);
-    AddAction(QStringLiteral("ActionDeleteSelectedRows"), &TxtDeleteSelectedRows);
-    AddAction(QStringLiteral("ActionDeleteMetkiRows"), &TxtDeleteMarkedRows);
-    AddAction(QStringLiteral("ActionDeleteAllRows"), &TxtDeleteAllRows);
-    AddAction(QStringLiteral("ActionDeletePapkaRows"), &TxtDeleteAllRowsInFolder, QKeySequence(Qt::CTRL | Qt::Key_D));
-    AddAction(QStringLiteral("ActionDeleteRow"), &TxtDeleteRow, QKeySequence(Qt::SHIFT | Qt::Key_Delete));
-    AddAction(QStringLiteral("ActionDeleteNullRows"), &TxtDeleteEmptyRows);
-    AddAction(QStringLiteral("ActionDeleteNullSelColumnRows"), &TxtDeleteRowsEmptyInColumn);
-    AddAction(QStringLiteral("ActionADDRow"), &TxtAddRow);
-    AddAction(QStringLiteral("ActionColumnVisbl"), &TxtHideShowColumns);
-    AddAction(QStringLiteral("ActionFormatSelectColumn"), &TxtTableColumnFormat);
-    AddAction(QStringLiteral("ActionWidthSelectColumn"), &TxtLimitSelectedColumnWidth);
-    AddAction(QStringLiteral("ActionFontTitleSelectColumn"), &TxtSetTableHeaderFont);
-    AddAction(QStringLiteral("ActionColorTitleSelectColumn"), &TxtSetTableHeaderColor);
-    AddAction(QStringLiteral("ActionFontSelectColumn"), &TxtSetColumnFont);
-    AddAction(QStringLiteral("ActionColorSelectColumn"), &TxtSetColumnColor);
-    AddAction(QStringLiteral("ActionFontTable"), &TxtTableFont);
-    AddAction(QStringLiteral("ActionColorTable"), &TxtTableColor);
-    AddAction(QStringLiteral("ActionNewColumn"), &TxtNewColumn);
-    AddAction(QStringLiteral("ActionEditColumnName"), &TxtRenameColumn);
-    AddAction(QStringLiteral("ActionNewFieldSize"), &TxtResizeStringColumn);
-    AddAction(QStringLiteral("ActionDeleteColumn"), &TxtDeleteColumn);
-    AddAction(QStringLiteral("ActionOrderByI1"), &TxtSortInOrder);
-    AddAction(QStringLiteral("ActionNoOrderBy"), &TxtNoSorting);
+              QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V), false);
+    AddAction(QStringLiteral("ActionCopyValueField"), &TxtCopyDataBetweenColumns, {}, false);
+    AddAction(QStringLiteral("ActionMoveValueField"), &TxtMoveDataBetweenColumns, {}, false);
+    AddAction(QStringLiteral("ActionEditField"), &TxtEditCellValue, QKeySequence(Qt::CTRL | Qt::Key_A), false);
+    AddAction(QStringLiteral("ActionSaveField"), &TxtSaveChanges, QKeySequence(Qt::CTRL | Qt::Key_S), false);
+    AddAction(QStringLiteral("ActionClearAllRows"), &TxtClearAllFolders, {}, false);
+    AddAction(QStringLiteral("ActionClearVisibleRows"), &TxtClearVisibleRows, {}, false);
+    AddAction(QStringLiteral("ActionClearRowsPapka"), &TxtClearFolder, {}, false);
+    AddAction(QStringLiteral("ActionClearSelected"), &TxtClearSelectedCells, {}, false);
+    AddAction(QStringLiteral("ActionCleareSelectFieldRows"), &TxtClearColumnInSelectedRows, {}, false);
+    AddAction(QStringLiteral("ActionClearSelectColumn"), &TxtClearSelectedColumn, {}, false);
+    AddAction(QStringLiteral("ActionDeleteSelectedRows"), &TxtDeleteSelectedRows, {}, false);
+    AddAction(QStringLiteral("ActionDeleteMetkiRows"), &TxtDeleteMarkedRows, {}, false);
+    AddAction(QStringLiteral("ActionDeleteAllRows"), &TxtDeleteAllRows, {}, false);
+    AddAction(QStringLiteral("ActionDeletePapkaRows"), &TxtDeleteAllRowsInFolder, QKeySequence(Qt::CTRL | Qt::Key_D),
+              false);
+    AddAction(QStringLiteral("ActionDeleteRow"), &TxtDeleteRow, QKeySequence(Qt::SHIFT | Qt::Key_Delete), false);
+    AddAction(QStringLiteral("ActionDeleteNullRows"), &TxtDeleteEmptyRows, {}, false);
+    AddAction(QStringLiteral("ActionDeleteNullSelColumnRows"), &TxtDeleteRowsEmptyInColumn, {}, false);
+    AddAction(QStringLiteral("ActionADDRow"), &TxtAddRow, {}, false);
+    AddAction(QStringLiteral("ActionColumnVisbl"), &TxtHideShowColumns, {}, false);
+    AddAction(QStringLiteral("ActionFormatSelectColumn"), &TxtTableColumnFormat, {}, false);
+    AddAction(QStringLiteral("ActionWidthSelectColumn"), &TxtLimitSelectedColumnWidth, {}, false);
+    AddAction(QStringLiteral("ActionFontTitleSelectColumn"), &TxtSetTableHeaderFont, {}, false);
+    AddAction(QStringLiteral("ActionColorTitleSelectColumn"), &TxtSetTableHeaderColor, {}, false);
+    AddAction(QStringLiteral("ActionFontSelectColumn"), &TxtSetColumnFont, {}, false);
+    AddAction(QStringLiteral("ActionColorSelectColumn"), &TxtSetColumnColor, {}, false);
+    AddAction(QStringLiteral("ActionFontTable"), &TxtTableFont, {}, false);
+    AddAction(QStringLiteral("ActionColorTable"), &TxtTableColor, {}, false);
+    AddAction(QStringLiteral("ActionNewColumn"), &TxtNewColumn, {}, false);
+    AddAction(QStringLiteral("ActionEditColumnName"), &TxtRenameColumn, {}, false);
+    AddAction(QStringLiteral("ActionNewFieldSize"), &TxtResizeStringColumn, {}, false);
+    AddAction(QStringLiteral("ActionDeleteColumn"), &TxtDeleteColumn, {}, false);
+    AddAction(QStringLiteral("ActionOrderByI1"), &TxtSortInOrder, {}, false);
+    AddAction(QStringLiteral("ActionNoOrderBy"), &TxtNoSorting, {}, false);
 
     Action(QStringLiteral("ActionSave"))->setIcon(StandardIcon(QStyle::SP_DialogSaveButton));
     Action(QStringLiteral("ActionBack"))->setIcon(ButtonIcon("edit-undo", QStringLiteral("↶"), QColor(0, 0, 160)));
@@ -546,6 +554,13 @@ void TMainOrnavikKivo_::CreateWorkArea()
     OvTuneDBGrid = new TOvTuneDBGrid(this);
     OvTuneDBGrid->setObjectName(QStringLiteral("OvTuneDBGrid"));
     OvTuneDBGrid->SetDBGrid(OvDBGrid);
+    OvEditTable = new TOvEditTable(this);
+    OvEditTable->setObjectName(QStringLiteral("OvEditTable"));
+    OvEditTable->SetOvTuneDBGrid(OvTuneDBGrid);
+    OvEditTable->SetOrnavikTab(OrnavikTab);
+    OvEditTable->SetOvPapkiA(OvPapkiA);
+    OvEditTable->SetAActionManager(ActionManager1);
+    LoadSaveTunes1->SetOvEditTable(OvEditTable);
     // Save and undo bring the columns in step with the table: titles from the catalogue
     // again, columns whose field is gone removed.
     OvTuneConnection->SetGridColumnsRefresh([this] { OvTuneDBGrid->RefreshColumns(true); });
@@ -557,6 +572,7 @@ void TMainOrnavikKivo_::CreateWorkArea()
     OvImport1->SetOvTuneDBGrid(OvTuneDBGrid);
     OvImport1->SetOvDBGrid(OvDBGrid);
     OvImport1->SetFileIndex(0);
+    OvImport1->SetAActionManager(ActionManager1);
     SetMassProcImport(OvImport1);
     EditPrintCennici1 = new TEditPrintCennici(this);
     EditPrintCennici1->SetOvTuneDBGrid(OvTuneDBGrid);
@@ -564,6 +580,19 @@ void TMainOrnavikKivo_::CreateWorkArea()
     EditPrintCennici1->SetAActionManager(ActionManager1);
     EditPrintCennici1->SetNamesCennici(ComboBoxEx1);
     LoadSaveTunes1->SetEditPrintCennici(EditPrintCennici1);
+    OvFindFiltr1 = new TOvFindFiltr(this);
+    OvFindFiltr1->SetOrnavikTab(OrnavikTab);
+    OvFindFiltr1->SetOvPapkiA(OvPapkiA);
+    OvFindFiltr1->SetOvDBGrid(OvDBGrid);
+    OvFindFiltr1->SetAActionManager(ActionManager1);
+    OvFormatiFormuli1 = new TOvFormatiFormuli(this);
+    OvFormatiFormuli1->SetOvDBGrid(OvDBGrid);
+    OvFormatiFormuli1->SetAActionManager(ActionManager1);
+    OvImport1->SetOvFormatiFormuli(OvFormatiFormuli1);
+    LincsMainWindow1 = new TLincsMainWindow(this);
+    LincsMainWindow1->SetEditPrintCennici(EditPrintCennici1);
+    LincsMainWindow1->SetControlBarN1(ControlBar1);
+    LincsMainWindow1->SetOvPapkiA(OvPapkiA);
     OvPodskazki = new TOvPodskazki;
     OvPodskazki->setObjectName(QStringLiteral("OvPodskazki"));
 
@@ -724,7 +753,7 @@ void TMainOrnavikKivo_::CreateMenus()
     QMenu *service = top(&TxtService);
     NTuneProg = item(service, &TxtProgramSettings);
     NTuneProg->setObjectName(QStringLiteral("NTuneProg"));
-    NTuneProg->setEnabled(false);
+    connect(NTuneProg, &QAction::triggered, this, &TMainOrnavikKivo_::ShowProgramSettings);
     NSaveLoadTunes = item(service, &TxtExportImportSettings);
     NSaveLoadTunes->setObjectName(QStringLiteral("NSaveLoadTunes"));
     connect(NSaveLoadTunes, &QAction::triggered, this, [this] {
@@ -804,7 +833,7 @@ void TMainOrnavikKivo_::CreateMenus()
     QMenu *printWith = PopupMenu1->addMenu(QString());
     printWith->setObjectName(QStringLiteral("NPrintVBCennici"));
     Texts(printWith, &TxtPrintPriceTags);
-    printWith->menuAction()->setEnabled(false);
+    printWith->menuAction()->setEnabled(act("ActionPrintVBCennici")->isEnabled());
     connect(act("ActionPrintVBCennici"), &QAction::changed, printWith,
             [printWith, this] { printWith->menuAction()->setEnabled(Action("ActionPrintVBCennici")->isEnabled()); });
     connect(printWith, &QMenu::aboutToShow, this, [printWith, this] {
@@ -900,10 +929,6 @@ void TMainOrnavikKivo_::ConnectEvents()
         lockEdit = true;
         OrnavikTab->ToggleMark(QStringLiteral("NAME"));
     };
-    connect(OrnavikTab, &TSqlDataSet::CurrentChanged, this, [this] {
-        if (FAddedRowKey != 0)
-            QTimer::singleShot(0, this, &TMainOrnavikKivo_::DropEmptyAddedRow);
-    });
 
     OvPapkiA->onChangePapki = [this](QObject *, const QList<int> &keys) {
         if (OrnavikTab->SetFolderFilter(keys))
@@ -918,6 +943,8 @@ void TMainOrnavikKivo_::ConnectEvents()
     });
 
     OvImport1->OnOpenFileExport = [this](QObject *, const QString &fileName) { OpenedFiles1->AddFileName(fileName); };
+    connect(OpenedFiles1, &TOpenedFiles::OnSelectFileItem, this,
+            [this](QObject *, const QString &fileName) { OvImport1->ImportRecent(fileName); });
 
     LoadSaveTunes1->AfterAllLoad = [this] { OpenedFiles1->LoadFromSettings(); };
     LoadSaveTunes1->AfterAllSave = [this] { OpenedFiles1->SaveToSettings(); };
@@ -939,8 +966,6 @@ void TMainOrnavikKivo_::SetTexts()
         }
         SetControlText(binding.Control, caption, hint);
     }
-    OpenDialogImportFilter = TxtExcelTable() + QStringLiteral(" (*.xls *.xlsx);;") + TxtTableInTxtFormat() +
-        QStringLiteral(" (*.txt);;") + TxtDatabaseTable() + QStringLiteral(" (*.dbf *.db *.mdb)");
 }
 
 void TMainOrnavikKivo_::CommitOpenEditors()
@@ -991,7 +1016,7 @@ bool TMainOrnavikKivo_::ConnectDatabase()
     try {
         OvDBGrid->SetTableName(QStringLiteral("tab1"));
         OvDBGrid->HookDataSet();
-        OvDBGrid->SetMyFormuli(GetFormulasText());
+        OvDBGrid->SetMyFormuli(OvFormatiFormuli1->GetFormulas());
         if (OvPADOConnection->Open(file, DatabasePassword()))
             OrnavikTab->SetReady(true);
         else if (OvPADOConnection->LastOpenNotADatabase())
@@ -1006,11 +1031,7 @@ bool TMainOrnavikKivo_::ConnectDatabase()
     // The dated copy at closing is made of the file that is open.
     OvTuneConnection->SetFileBaza(file);
 
-    const bool tableLocked = HasTablePassword();
-    OvDBGrid->SetReadOnly(tableLocked);
-    OvDBGrid->setToolTip(TxtChooseRowByDoubleClick() + u' ' + StatusPanel1->text());
-    OvPapkiA->SetDeleteDialog(!ReadSettingBool(LibConstants().TableDialogsKey()));
-    OvPapkiA->SetReadOnly(tableLocked);
+    ApplyTableProtection();
     try {
         OvPapkiA->Reload();
     } catch (...) {
@@ -1025,6 +1046,29 @@ bool TMainOrnavikKivo_::ConnectDatabase()
     OvTuneDBGrid->LoadLayout(JoinPath(SettingsFolder(), QString::fromLatin1(kGridLayoutName)));
     OvTuneDBGrid->AdjustRowHeight();
     return true;
+}
+
+void TMainOrnavikKivo_::ApplyTableProtection()
+{
+    const bool tableLocked = HasTablePassword();
+    OvDBGrid->SetReadOnly(tableLocked);
+    OvDBGrid->setToolTip(TxtChooseRowByDoubleClick() + u' ' + StatusPanel1->text());
+    OvPapkiA->SetDeleteDialog(!ReadSettingBool(LibConstants().TableDialogsKey()));
+    OvPapkiA->SetReadOnly(tableLocked);
+}
+
+void TMainOrnavikKivo_::ShowProgramSettings()
+{
+    bool changed = false;
+    ShowSettingsDialog(LincsMainWindow1, changed, this);
+    if (changed) {
+        SaveGridLayout();
+        ConnectDatabase();
+    } else if (OvPADOConnection->IsOpen()) {
+        ApplyTableProtection();
+    }
+    // The passwords set or cleared in the dialog hold at once, as after a start.
+    OvPapkiA->UpdateReadOnly();
 }
 
 void TMainOrnavikKivo_::SaveGridLayout()
@@ -1059,37 +1103,9 @@ bool TMainOrnavikKivo_::AddGridRow(bool atEnd)
 {
     if (!OrnavikTab->IsOpen() || OvDBGrid->ReadOnly() || OrnavikTab->CheckReadOnly())
         return false;
-    const bool added = atEnd ? OrnavikTab->Append() : OrnavikTab->Insert();
-    if (!added || !OrnavikTab->Post()) {
-        OrnavikTab->Cancel();
-        return false;
-    }
-    FAddedRowKey = OrnavikTab->FieldValue(QStringLiteral("i1")).toLongLong();
-    return true;
-}
-
-void TMainOrnavikKivo_::DropEmptyAddedRow()
-{
-    const qint64 key = FAddedRowKey;
-    if (key == 0 || !OrnavikTab->IsOpen() || OrnavikTab->FieldValue(QStringLiteral("i1")).toLongLong() == key)
-        return;
-    FAddedRowKey = 0;
-    // Left without a value: the row goes again, as if it had never been added.
-    QString filled;
-    for (const QString &column : OrnavikTab->LoadUserFieldNames().value_or(QStringList())) {
-        const QString name = OvPADOConnection->ColumnName(OrnavikTab->TableName(), column);
-        if (name.isEmpty())
-            return;
-        filled += QStringLiteral(" OR coalesce(%1, '') <> ''").arg(TSqlConnection::QuoteIdentifier(name));
-    }
-    const QString table = OvPADOConnection->TableName(OrnavikTab->TableName());
-    if (table.isEmpty())
-        return;
-    if (OvPADOConnection->Exec(QStringLiteral("DELETE FROM %1 WHERE i1 = ?1 AND NOT (0%2)")
-                                   .arg(TSqlConnection::QuoteIdentifier(table), filled),
-                               { key }) &&
-        OvPADOConnection->Changes() > 0)
-        OrnavikTab->Requery();
+    // The new row waits in the grid: its first value posts it, Escape or leaving it
+    // takes it away.
+    return atEnd ? OrnavikTab->Append() : OrnavikTab->Insert();
 }
 
 bool TMainOrnavikKivo_::GridKeyPress(QKeyEvent *event)
@@ -1101,13 +1117,19 @@ bool TMainOrnavikKivo_::GridKeyPress(QKeyEvent *event)
     }
     // A key that comes to the grid from its open cell editor.
     const bool editing = QApplication::focusWidget() != OvDBGrid;
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !editing &&
-        (OrnavikTab->State() == TDataSetState::Edit || OrnavikTab->State() == TDataSetState::Insert)) {
-        OrnavikTab->PostRow();
+    const bool inRow = OrnavikTab->State() == TDataSetState::Edit || OrnavikTab->State() == TDataSetState::Insert;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !editing && inRow) {
+        // A new row without a value is not posted empty.
+        if (OrnavikTab->Modified())
+            OrnavikTab->PostRow();
         return true;
     }
     if (editing)
         return false;
+    if (event->key() == Qt::Key_Escape && inRow) {
+        OrnavikTab->Cancel();
+        return true;
+    }
     if (event->key() == Qt::Key_Delete && modifiers == Qt::ControlModifier) {
         if (!OvDBGrid->ReadOnly() && OrnavikTab->IsOpen() && !OrnavikTab->IsEmpty() && AskDeleteRow(this) == IdYes)
             OrnavikTab->DeleteRow();
@@ -1117,8 +1139,15 @@ bool TMainOrnavikKivo_::GridKeyPress(QKeyEvent *event)
         return false;
     if (event->key() == Qt::Key_Insert)
         return AddGridRow(false) || true;
-    if (event->key() == Qt::Key_Down && (OrnavikTab->IsEmpty() || OrnavikTab->RecNo() == OrnavikTab->RecordCount()))
-        return AddGridRow(true) || true;
+    if (event->key() == Qt::Key_Down) {
+        const int rows = OvDBGrid->model()->rowCount();
+        if (rows > 0 && OvDBGrid->currentIndex().row() < rows - 1)
+            return false;
+        // On the last row a new one comes, unless the last row is a new one already.
+        if (OrnavikTab->State() != TDataSetState::Insert)
+            AddGridRow(true);
+        return true;
+    }
     return false;
 }
 

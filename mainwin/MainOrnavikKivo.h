@@ -23,12 +23,16 @@ class TCaptionPanel;
 class TControlBand;
 class TControlBar;
 class TEditPrintCennici;
+class TOvFindFiltr;
+class TOvFormatiFormuli;
+class TLincsMainWindow;
 class TLoadSaveTunes;
 class TOpenedFiles;
 class TOrnavikTab;
 class TOvAbout;
 class TOvHelp;
 class TOvDBGrid;
+class TOvEditTable;
 class TOvImport;
 class TOvPapkiA;
 class TOvPodskazki;
@@ -58,6 +62,9 @@ public:
     // that failed) keeps the connection as it is and answers false.
     bool ConnectDatabase();
     void SaveGridLayout();
+    // "Настройки программы": the settings dialog; a changed database location
+    // reconnects, and the grid and the folders tree follow the passwords at once.
+    void ShowProgramSettings();
     // Saves the grid layout, asks about unsaved changes, closes and backs up the
     // database, then closes the window; Cancel keeps it open (false).
     bool CloseProgram();
@@ -65,9 +72,9 @@ public:
     // Goods rows dropped from the grid on a folder of the tree: the dragged row, or
     // every selected row when there are several, go into that folder ("Вне папок": none).
     void MoveRowsToFolder(int key, const TElementDragObject &object);
-    // A new empty row in the grid, after the current one or at the end, as the grid's
-    // Insert and Down keys add it; it goes again when left empty. Ctrl+Delete deletes
-    // the current row after asking.
+    // A new row in the grid, before the current one or at the end, as the grid's Insert
+    // and Down keys add it: it reaches the database with its first value, and Escape or
+    // leaving it takes it away. Ctrl+Delete deletes the current row after asking.
     bool AddGridRow(bool atEnd);
 
     // The window's action of that name; none when there is no such action.
@@ -103,10 +110,12 @@ public:
     TOvTuneConnection *OvTuneConnection;
     TOrnavikTab *OrnavikTab;
     TOvTuneDBGrid *OvTuneDBGrid;
+    TOvEditTable *OvEditTable;
     TOvImport *OvImport1;
     TEditPrintCennici *EditPrintCennici1;
-    // The import file dialog's filter, in Qt's form; the dialog itself is made per command.
-    QString OpenDialogImportFilter;
+    TOvFindFiltr *OvFindFiltr1;
+    TOvFormatiFormuli *OvFormatiFormuli1;
+    TLincsMainWindow *LincsMainWindow1;
     TLoadSaveTunes *LoadSaveTunes1;
     QTimer *Timer1;
     TOvTuneForm *OvTuneForm;
@@ -136,6 +145,8 @@ private:
     // Remembers which bank texts SetTexts gives a control.
     void Texts(QObject *control, TText caption, TText hint = nullptr);
 
+    // The grid and the folders tree follow the table password and the confirmation switch.
+    void ApplyTableProtection();
     // The first showing: connect, load all settings, then act on the parameter.
     void FirstShow();
     void FitPanelsToTree();
@@ -152,15 +163,12 @@ private:
     // The field of the grid's selected column; empty when there is none.
     QString SelectedFieldName() const;
     bool GridKeyPress(QKeyEvent *event);
-    void DropEmptyAddedRow();
 
     QString FAppTitle;
     QString FStartParam;
     bool FShown = false;
     bool FClosing = false;
     bool FEndedAtOnce = false;
-    // The row the grid's keys added last, until it is left.
-    qint64 FAddedRowKey = 0;
     QHash<QString, QAction *> FActions;
     QStringList FPendingActions;
     struct TTextBinding

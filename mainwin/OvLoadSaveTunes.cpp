@@ -8,6 +8,7 @@
 #include "goods/OvTuneForm.h"
 #include "mainwin/OvEdtPrnCenn.h"
 #include "mainwin/ControlBar.h"
+#include "mainwin/OvEditTable.h"
 
 #include <QTimer>
 
@@ -45,6 +46,16 @@ TOvPapkiA *TLoadSaveTunes::OvPapkiA() const
 void TLoadSaveTunes::SetOvPapkiA(TOvPapkiA *tree)
 {
     FOvPapkiA = tree;
+}
+
+TOvEditTable *TLoadSaveTunes::OvEditTable() const
+{
+    return FOvEditTable;
+}
+
+void TLoadSaveTunes::SetOvEditTable(TOvEditTable *component)
+{
+    FOvEditTable = component;
 }
 
 TOvTuneConnection *TLoadSaveTunes::OvTuneConnection() const
@@ -98,6 +109,8 @@ void TLoadSaveTunes::AllLoad()
         FOvPapkiA->LoadTunes();
     if (FOvTuneConnection)
         FOvTuneConnection->LoadTunes();
+    if (FOvEditTable)
+        FOvEditTable->LoadTunes();
     if (AfterAllLoad)
         AfterAllLoad();
     StartTimer();
@@ -114,6 +127,8 @@ void TLoadSaveTunes::AllSave()
     if (FOvTuneConnection)
         FOvTuneConnection->SaveTunes();
     SaveBarLayout();
+    if (FOvEditTable)
+        FOvEditTable->SaveTunes();
     if (AfterAllSave)
         AfterAllSave();
 }

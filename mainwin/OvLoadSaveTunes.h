@@ -10,6 +10,7 @@
 class QTimer;
 class TControlBar;
 class TEditPrintCennici;
+class TOvEditTable;
 class TOvPapkiA;
 class TOvTuneConnection;
 class TOvTuneForm;
@@ -27,6 +28,8 @@ public:
     void SetOvTuneForm(TOvTuneForm *keeper);
     TOvPapkiA *OvPapkiA() const;
     void SetOvPapkiA(TOvPapkiA *tree);
+    TOvEditTable *OvEditTable() const;
+    void SetOvEditTable(TOvEditTable *component);
     TOvTuneConnection *OvTuneConnection() const;
     void SetOvTuneConnection(TOvTuneConnection *keeper);
     TControlBar *ControlBarA() const;
@@ -57,6 +60,7 @@ private:
     QPointer<TOvTuneForm> FOvTuneForm;
     QPointer<TOvPapkiA> FOvPapkiA;
     QPointer<TOvTuneConnection> FOvTuneConnection;
+    QPointer<TOvEditTable> FOvEditTable;
     QPointer<TControlBar> FControlBarA;
     QPointer<QTimer> FTimer;
 };

@@ -5,13 +5,87 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <cstring>
+#include <limits>
 #include <sys/stat.h>
 
 namespace {
 
-bool SameName(const QString &a, const QString &b)
+// What the lookups compare of a Windows-1251 byte: its character case-folded, and
+// whether it is a blank that names and values are trimmed of, as QString compares and
+// trims the decoded text.
+struct TByteTables
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    char16_t Fold[256];
+    bool Blank[256];
+    TByteTables()
+    {
+        for (int b = 0; b < 256; ++b) {
+            const char byte = char(b);
+            const QChar c = DecodeCp1251(QByteArrayView(&byte, 1)).at(0);
+            Fold[b] = c.toCaseFolded().unicode();
+            Blank[b] = c.isSpace();
+        }
+    }
+};
+
+const TByteTables &Tables()
+{
+    static const TByteTables tables;
+    return tables;
+}
+
+bool IsBlank(char c)
+{
+    return Tables().Blank[static_cast<unsigned char>(c)];
+}
+
+// The name as the lookups compare it: trimmed and case-folded.
+QString FoldedName(const QString &name)
+{
+    QString folded = name.trimmed();
+    for (QChar &c : folded)
+        c = c.toCaseFolded();
+    return folded;
+}
+
+constexpr std::size_t kHashSeed = 1469598103934665603ull;
+constexpr std::size_t kHashPrime = 1099511628211ull;
+
+std::size_t HashStart(std::size_t section)
+{
+    return (kHashSeed ^ (section * 0x9E3779B97F4A7C15ull)) * kHashPrime;
+}
+
+std::size_t HashUnit(std::size_t hash, char16_t unit)
+{
+    return (hash ^ unit) * kHashPrime;
+}
+
+// Spreads the bits before they pick a slot, so that names alike in their last units
+// do not pile up.
+std::size_t SlotOf(std::size_t hash, std::size_t mask)
+{
+    hash ^= hash >> 29;
+    hash *= 0xBF58476D1CE4E5B9ull;
+    hash ^= hash >> 32;
+    return hash & mask;
+}
+
+enum class TLineKind { Other, Section, Key };
+
+TLineKind KindOfLine(const char *line, qsizetype size)
+{
+    qsizetype i = 0;
+    while (i < size && IsBlank(line[i]))
+        ++i;
+    if (i == size || line[i] == ';')
+        return TLineKind::Other;
+    if (line[i] == '[')
+        return TLineKind::Section;
+    const void *equals = std::memchr(line + i, '=', std::size_t(size - i));
+    return equals && equals != line + i ? TLineKind::Key : TLineKind::Other;
 }
 
 bool IsQuote(QChar c)
@@ -51,129 +125,280 @@ bool HasLineBreak(const QString &text)
     return text.contains(u'\r') || text.contains(u'\n');
 }
 
+// One line of the document's own form: Windows-1251 and a line feed.
+QByteArray DocumentLine(const QString &text)
+{
+    return EncodeCp1251(text) + '\n';
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------
 
-TIniDocument::TLine TIniDocument::ParseLine(const QString &text)
-{
-    TLine line;
-    line.Text = text;
-    const QString trimmed = text.trimmed();
-    if (trimmed.startsWith(u'[')) {
-        qsizetype close = trimmed.indexOf(u']');
-        if (close < 0)
-            close = trimmed.size();
-        line.Kind = SectionLine;
-        line.Name = trimmed.mid(1, close - 1).trimmed();
-    } else if (!trimmed.startsWith(u';')) {
-        const qsizetype equals = trimmed.indexOf(u'=');
-        if (equals > 0) {
-            const QString name = trimmed.left(equals).trimmed();
-            if (!name.isEmpty()) {
-                line.Kind = KeyLine;
-                line.Name = name;
-            }
-        }
-    }
-    return line;
-}
-
-TIniDocument TIniDocument::FromBytes(const QByteArray &bytes)
+TIniDocument TIniDocument::FromBytes(QByteArray bytes)
 {
     TIniDocument document;
-    const QString text = DecodeCp1251(bytes);
-    qsizetype start = 0;
-    const qsizetype size = text.size();
-    while (start < size) {
-        qsizetype end = start;
-        while (end < size && text[end] != u'\r' && text[end] != u'\n')
-            ++end;
-        document.FLines.append(ParseLine(text.mid(start, end - start)));
-        if (end < size && text[end] == u'\r' && end + 1 < size && text[end + 1] == u'\n')
-            ++end;
-        start = end + 1;
+    // Offsets are kept in 32 bits; nothing near that size is ever read.
+    if (bytes.size() >= qsizetype(std::numeric_limits<quint32>::max()))
+        return document;
+    // CR LF, CR and LF all end a line; each line becomes one line feed, in place.
+    char *data = bytes.data();
+    const qsizetype size = bytes.size();
+    qsizetype out = 0;
+    for (qsizetype in = 0; in < size; ++in) {
+        const char c = data[in];
+        if (c == '\r') {
+            data[out++] = '\n';
+            if (in + 1 < size && data[in + 1] == '\n')
+                ++in;
+        } else {
+            data[out++] = c;
+        }
     }
+    if (out > 0 && data[out - 1] != '\n')
+        data[out++] = '\n';
+    bytes.truncate(out);
+    document.FText = std::move(bytes);
+    document.Index();
     return document;
 }
 
 QByteArray TIniDocument::ToBytes() const
 {
-    QString text;
-    for (const TLine &line : FLines) {
-        text += line.Text;
-        text += QLatin1String("\r\n");
+    const qsizetype lines = FText.count('\n');
+    QByteArray bytes(FText.size() + lines, Qt::Uninitialized);
+    char *out = bytes.data();
+    for (const char c : FText) {
+        if (c == '\n')
+            *out++ = '\r';
+        *out++ = c;
     }
-    return EncodeCp1251(text);
+    return bytes;
 }
 
-qsizetype TIniDocument::FindSection(const QString &section) const
+void TIniDocument::Index()
 {
-    const QString name = section.trimmed();
-    for (qsizetype i = 0; i < FLines.size(); ++i) {
-        if (FLines[i].Kind == SectionLine && SameName(FLines[i].Name, name))
-            return i;
+    FEntries.clear();
+    FSections.clear();
+    FSlots.clear();
+    FIndexed = 0;
+    const char *text = FText.constData();
+    const qsizetype size = FText.size();
+    // Counted first, so that the lists are made once at their size.
+    std::size_t entries = 0, sections = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (qsizetype start = 0; start < size;) {
+            const char *feed = static_cast<const char *>(std::memchr(text + start, '\n', std::size_t(size - start)));
+            const qsizetype end = feed ? feed - text : size;
+            const TLineKind kind = KindOfLine(text + start, end - start);
+            if (kind != TLineKind::Other) {
+                if (pass == 0) {
+                    ++entries;
+                    sections += kind == TLineKind::Section;
+                } else {
+                    if (kind == TLineKind::Section)
+                        FSections.push_back(quint32(FEntries.size()));
+                    FEntries.push_back(quint32(start));
+                }
+            }
+            start = end + 1;
+        }
+        if (pass == 0) {
+            FEntries.reserve(entries);
+            FSections.reserve(sections);
+        }
     }
-    return -1;
+    // Only the first section of a name is ever looked up, and the keys in it.
+    bool sectionIndexed = false;
+    std::size_t header = npos;
+    for (std::size_t entry = 0; entry < FEntries.size(); ++entry) {
+        if (IsSectionEntry(entry)) {
+            header = entry;
+            const std::size_t before = FIndexed;
+            Insert(entry, 0);
+            sectionIndexed = FIndexed != before;
+        } else if (header != npos && sectionIndexed) {
+            Insert(entry, header + 1);
+        }
+    }
 }
 
-qsizetype TIniDocument::SectionEnd(qsizetype header) const
+void TIniDocument::Grow()
 {
-    qsizetype i = header + 1;
-    while (i < FLines.size() && FLines[i].Kind != SectionLine)
-        ++i;
-    return i;
+    const std::size_t size = FSlots.empty() ? 16 : FSlots.size() * 2;
+    std::vector<quint32> old;
+    old.swap(FSlots);
+    FSlots.assign(size, 0);
+    const std::size_t mask = size - 1;
+    for (const quint32 slot : old) {
+        if (slot == 0)
+            continue;
+        const std::size_t entry = slot - 1;
+        const std::size_t section = IsSectionEntry(entry) ? 0 : SectionOf(entry) + 1;
+        const auto [start, length] = NameSpan(entry);
+        std::size_t hash = HashStart(section);
+        for (qsizetype i = 0; i < length; ++i)
+            hash = HashUnit(hash, Tables().Fold[static_cast<unsigned char>(FText[start + i])]);
+        std::size_t at = SlotOf(hash, mask);
+        while (FSlots[at] != 0)
+            at = (at + 1) & mask;
+        FSlots[at] = slot;
+    }
 }
 
-qsizetype TIniDocument::FindKey(qsizetype header, const QString &key) const
+void TIniDocument::Insert(std::size_t entry, std::size_t section)
 {
-    const QString name = key.trimmed();
-    const qsizetype end = SectionEnd(header);
-    for (qsizetype i = header + 1; i < end; ++i) {
-        if (FLines[i].Kind == KeyLine && SameName(FLines[i].Name, name))
-            return i;
+    if ((FIndexed + 1) * 4 > FSlots.size() * 3)
+        Grow();
+    const auto [start, length] = NameSpan(entry);
+    QString folded(length, Qt::Uninitialized);
+    std::size_t hash = HashStart(section);
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t unit = Tables().Fold[static_cast<unsigned char>(FText[start + i])];
+        folded[i] = QChar(unit);
+        hash = HashUnit(hash, unit);
     }
-    return -1;
+    const std::size_t mask = FSlots.size() - 1;
+    const bool sectionLine = section == 0;
+    std::size_t at = SlotOf(hash, mask);
+    for (; FSlots[at] != 0; at = (at + 1) & mask) {
+        const std::size_t other = FSlots[at] - 1;
+        if (IsSectionEntry(other) == sectionLine && (sectionLine || SectionOf(other) + 1 == section) &&
+            EntryIsNamed(other, folded))
+            return; // the first of the name wins
+    }
+    FSlots[at] = quint32(entry + 1);
+    ++FIndexed;
+}
+
+std::size_t TIniDocument::Lookup(std::size_t section, const QString &foldedName, bool sectionLine) const
+{
+    if (FSlots.empty())
+        return npos;
+    std::size_t hash = HashStart(section);
+    for (const QChar c : foldedName)
+        hash = HashUnit(hash, c.unicode());
+    const std::size_t mask = FSlots.size() - 1;
+    for (std::size_t at = SlotOf(hash, mask); FSlots[at] != 0; at = (at + 1) & mask) {
+        const std::size_t entry = FSlots[at] - 1;
+        if (IsSectionEntry(entry) == sectionLine && (sectionLine || SectionOf(entry) + 1 == section) &&
+            EntryIsNamed(entry, foldedName))
+            return entry;
+    }
+    return npos;
+}
+
+bool TIniDocument::IsSectionEntry(std::size_t entry) const
+{
+    return std::binary_search(FSections.begin(), FSections.end(), quint32(entry));
+}
+
+std::size_t TIniDocument::SectionOf(std::size_t entry) const
+{
+    const auto after = std::upper_bound(FSections.begin(), FSections.end(), quint32(entry));
+    return after == FSections.begin() ? npos : *(after - 1);
+}
+
+std::size_t TIniDocument::SectionEnd(std::size_t header) const
+{
+    const auto after = std::upper_bound(FSections.begin(), FSections.end(), quint32(header));
+    return after == FSections.end() ? FEntries.size() : *after;
+}
+
+qsizetype TIniDocument::LineEnd(std::size_t entry) const
+{
+    const qsizetype start = LineStart(entry);
+    const void *feed = std::memchr(FText.constData() + start, '\n', std::size_t(FText.size() - start));
+    return feed ? static_cast<const char *>(feed) - FText.constData() : FText.size();
+}
+
+std::pair<qsizetype, qsizetype> TIniDocument::NameSpan(std::size_t entry) const
+{
+    const char *text = FText.constData();
+    qsizetype start = LineStart(entry);
+    qsizetype end = LineEnd(entry);
+    while (start < end && IsBlank(text[start]))
+        ++start;
+    if (text[start] == '[') {
+        ++start;
+        const void *close = std::memchr(text + start, ']', std::size_t(end - start));
+        if (close)
+            end = static_cast<const char *>(close) - text;
+    } else {
+        end = static_cast<const char *>(std::memchr(text + start, '=', std::size_t(end - start))) - text;
+    }
+    while (start < end && IsBlank(text[start]))
+        ++start;
+    while (end > start && IsBlank(text[end - 1]))
+        --end;
+    return { start, end - start };
+}
+
+QString TIniDocument::NameText(std::size_t entry) const
+{
+    const auto [start, length] = NameSpan(entry);
+    return DecodeCp1251(QByteArrayView(FText.constData() + start, length));
+}
+
+bool TIniDocument::EntryIsNamed(std::size_t entry, const QString &foldedName) const
+{
+    const auto [start, length] = NameSpan(entry);
+    if (length != foldedName.size())
+        return false;
+    const char *name = FText.constData() + start;
+    for (qsizetype i = 0; i < length; ++i) {
+        if (Tables().Fold[static_cast<unsigned char>(name[i])] != foldedName[i].unicode())
+            return false;
+    }
+    return true;
+}
+
+std::size_t TIniDocument::FindSection(const QString &section) const
+{
+    return Lookup(0, FoldedName(section), true);
+}
+
+std::size_t TIniDocument::FindKey(std::size_t header, const QString &key) const
+{
+    return Lookup(header + 1, FoldedName(key), false);
 }
 
 std::optional<QString> TIniDocument::Value(const QString &section, const QString &key) const
 {
-    const qsizetype header = FindSection(section);
-    if (header < 0)
+    const std::size_t header = FindSection(section);
+    if (header == npos)
         return std::nullopt;
-    const qsizetype line = FindKey(header, key);
-    if (line < 0)
+    const std::size_t line = FindKey(header, key);
+    if (line == npos)
         return std::nullopt;
-    const QString &text = FLines[line].Text;
-    return UnquotedValue(text.mid(text.indexOf(u'=') + 1));
+    const qsizetype start = LineStart(line);
+    const qsizetype end = LineEnd(line);
+    const qsizetype equals = FText.indexOf('=', start);
+    return UnquotedValue(DecodeCp1251(QByteArrayView(FText.constData() + equals + 1, end - equals - 1)));
 }
 
 bool TIniDocument::HasSection(const QString &section) const
 {
-    return FindSection(section) >= 0;
+    return FindSection(section) != npos;
 }
 
 QStringList TIniDocument::Sections() const
 {
     QStringList names;
-    for (const TLine &line : FLines) {
-        if (line.Kind == SectionLine)
-            names.append(line.Name);
-    }
+    names.reserve(qsizetype(FSections.size()));
+    for (const quint32 entry : FSections)
+        names.append(NameText(entry));
     return names;
 }
 
 QStringList TIniDocument::Keys(const QString &section) const
 {
     QStringList names;
-    const qsizetype header = FindSection(section);
-    if (header < 0)
+    const std::size_t header = FindSection(section);
+    if (header == npos)
         return names;
-    const qsizetype end = SectionEnd(header);
-    for (qsizetype i = header + 1; i < end; ++i) {
-        if (FLines[i].Kind == KeyLine)
-            names.append(FLines[i].Name);
-    }
+    for (std::size_t entry = header + 1; entry < SectionEnd(header); ++entry)
+        names.append(NameText(entry));
     return names;
 }
 
@@ -187,57 +412,73 @@ bool TIniDocument::SetValue(const QString &section, const QString &key, const QS
         keyName.startsWith(u';'))
         return false;
 
-    qsizetype header = FindSection(sectionName);
-    if (header < 0) {
-        if (!FLines.isEmpty() && !FLines.last().Text.trimmed().isEmpty())
-            FLines.append(ParseLine(QString()));
-        FLines.append(ParseLine(u'[' + sectionName + u']'));
-        header = FLines.size() - 1;
+    std::size_t header = FindSection(sectionName);
+    if (header == npos) {
+        QByteArray added;
+        // A blank line ahead of the new section, unless the file ends with one.
+        qsizetype lastLine = FText.size() - 1;
+        while (lastLine > 0 && FText[lastLine - 1] != '\n')
+            --lastLine;
+        bool lastBlank = true;
+        for (qsizetype i = std::max<qsizetype>(lastLine, 0); i < FText.size() - 1; ++i)
+            lastBlank = lastBlank && IsBlank(FText[i]);
+        if (!FText.isEmpty() && !lastBlank)
+            added += '\n';
+        added += DocumentLine(u'[' + sectionName + u']');
+        FText += added;
+        Index();
+        header = FSections.back();
     }
-    const qsizetype existing = FindKey(header, keyName);
-    if (existing >= 0) {
-        TLine &line = FLines[existing];
-        line.Text = line.Name + u'=' + StoredValue(value);
-        return true;
+    const std::size_t existing = FindKey(header, keyName);
+    if (existing != npos) {
+        const QByteArray line = EncodeCp1251(NameText(existing) + u'=' + StoredValue(value));
+        FText.replace(LineStart(existing), LineEnd(existing) - LineStart(existing), line);
+    } else {
+        // After the section's last key, so that comments and blank lines ahead of the
+        // next section stay with it.
+        const qsizetype insertAt = LineEnd(SectionEnd(header) - 1) + 1;
+        FText.insert(insertAt, DocumentLine(keyName + u'=' + StoredValue(value)));
     }
-    // After the section's last key, so that comments and blank lines ahead of the
-    // next section stay with it.
-    qsizetype insertAt = header + 1;
-    const qsizetype end = SectionEnd(header);
-    for (qsizetype i = header + 1; i < end; ++i) {
-        if (FLines[i].Kind == KeyLine)
-            insertAt = i + 1;
-    }
-    FLines.insert(insertAt, ParseLine(keyName + u'=' + StoredValue(value)));
+    Index();
     return true;
 }
 
 bool TIniDocument::RemoveKey(const QString &section, const QString &key)
 {
-    const QString sectionName = section.trimmed();
-    const QString keyName = key.trimmed();
-    bool removed = false;
+    const QString sectionName = FoldedName(section);
+    const QString keyName = FoldedName(key);
+    QByteArray kept;
+    qsizetype copied = 0;
     bool inSection = false;
-    for (qsizetype i = 0; i < FLines.size();) {
-        const TLine &line = FLines[i];
-        if (line.Kind == SectionLine)
-            inSection = SameName(line.Name, sectionName);
-        if (inSection && line.Kind == KeyLine && SameName(line.Name, keyName)) {
-            FLines.removeAt(i);
-            removed = true;
-        } else {
-            ++i;
+    for (std::size_t entry = 0; entry < FEntries.size(); ++entry) {
+        if (IsSectionEntry(entry)) {
+            inSection = EntryIsNamed(entry, sectionName);
+            continue;
         }
+        if (!inSection || !EntryIsNamed(entry, keyName))
+            continue;
+        if (kept.isEmpty())
+            kept.reserve(FText.size());
+        kept.append(FText.constData() + copied, LineStart(entry) - copied);
+        copied = LineEnd(entry) + 1;
     }
-    return removed;
+    if (copied == 0)
+        return false;
+    kept.append(FText.constData() + copied, FText.size() - copied);
+    FText = std::move(kept);
+    Index();
+    return true;
 }
 
 bool TIniDocument::RemoveSection(const QString &section)
 {
-    const qsizetype header = FindSection(section);
-    if (header < 0)
+    const std::size_t header = FindSection(section);
+    if (header == npos)
         return false;
-    FLines.remove(header, SectionEnd(header) - header);
+    const std::size_t next = SectionEnd(header);
+    const qsizetype end = next < FEntries.size() ? LineStart(next) : FText.size();
+    FText.remove(LineStart(header), end - LineStart(header));
+    Index();
     return true;
 }
 
@@ -310,13 +551,22 @@ const TIniDocument &TIniFile::Current() const
     if (FStamp && *FStamp == stamp)
         return FDocument;
     FDocument = TIniDocument();
-    if (stamp.Exists) {
-        QFile file(FFileName);
-        // An unreadable file reads as empty: every value takes its default.
-        if (file.open(QIODevice::ReadOnly))
-            FDocument = TIniDocument::FromBytes(file.readAll());
-    }
     FStamp = stamp;
+    if (!stamp.Exists)
+        return FDocument;
+    // An unreadable or oversized file reads as empty: every value takes its default.
+    QString failure;
+    QFile file(FFileName);
+    if (stamp.Size > MaxFileSize)
+        failure = QStringLiteral("larger than %1 bytes (%2)").arg(MaxFileSize).arg(stamp.Size);
+    else if (!file.open(QIODevice::ReadOnly))
+        failure = file.errorString();
+    else
+        FDocument = TIniDocument::FromBytes(file.readAll());
+    if (failure.isEmpty() && file.error() != QFileDevice::NoError)
+        failure = file.errorString();
+    if (!failure.isEmpty() && FReport)
+        FReport(QStringLiteral("Settings file \"%1\" not read, its defaults used: %2").arg(FFileName, failure));
     return FDocument;
 }
 
@@ -333,6 +583,10 @@ template<typename Change> bool TIniFile::Modify(Change change)
     const bool existed = QFile::exists(FFileName);
     if (existed) {
         QFile file(FFileName);
+        if (file.size() > MaxFileSize) {
+            FLastError = QStringLiteral("the file is larger than %1 bytes").arg(MaxFileSize);
+            return false;
+        }
         if (!file.open(QIODevice::ReadOnly)) {
             FLastError = file.errorString();
             return false;

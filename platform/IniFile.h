@@ -9,13 +9,20 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
+#include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
-// The lines of one ini file in memory.
+// The lines of one ini file in memory, kept compact: the file's own bytes, one line
+// feed after each line, and the places of its section and key lines, with the names
+// found through a hash of their case-folded form. So a hostile file takes little more
+// memory than its size, and a lookup costs the length of the name, not of the file.
 class TIniDocument
 {
 public:
-    static TIniDocument FromBytes(const QByteArray &bytes);
+    static TIniDocument FromBytes(QByteArray bytes);
     // Windows-1251, CR LF after every line; characters the code page lacks become "?".
     QByteArray ToBytes() const;
 
@@ -36,21 +43,37 @@ public:
     bool RemoveSection(const QString &section);
 
 private:
-    enum TLineKind { Other, SectionLine, KeyLine };
-    struct TLine
-    {
-        QString Text;
-        TLineKind Kind = Other;
-        QString Name; // section or key name, trimmed
-    };
-    static TLine ParseLine(const QString &text);
-    // Index of the section's header line, or -1.
-    qsizetype FindSection(const QString &section) const;
-    // One past the section's last line (the next header or the end).
-    qsizetype SectionEnd(qsizetype header) const;
-    qsizetype FindKey(qsizetype header, const QString &key) const;
+    static constexpr std::size_t npos = std::size_t(-1);
+    bool IsSectionEntry(std::size_t entry) const;
+    // Start of the entry's line, and the offset of its line feed.
+    qsizetype LineStart(std::size_t entry) const { return FEntries[entry]; }
+    qsizetype LineEnd(std::size_t entry) const;
+    // Where the name of the entry's line stands, blanks trimmed.
+    std::pair<qsizetype, qsizetype> NameSpan(std::size_t entry) const;
+    QString NameText(std::size_t entry) const;
+    bool EntryIsNamed(std::size_t entry, const QString &foldedName) const;
+    // The section entry a key entry belongs to; npos before the first section.
+    std::size_t SectionOf(std::size_t entry) const;
+    // The first entry after the section's entries.
+    std::size_t SectionEnd(std::size_t header) const;
+    // The entry of the first section of that name, or of the first key of that name in
+    // the section at header; npos when there is none.
+    std::size_t FindSection(const QString &section) const;
+    std::size_t FindKey(std::size_t header, const QString &key) const;
+    std::size_t Lookup(std::size_t section, const QString &foldedName, bool sectionLine) const;
+    void Index();
+    // Puts the entry into the hash unless an entry of that name is there already.
+    void Insert(std::size_t entry, std::size_t section);
+    void Grow();
 
-    QList<TLine> FLines;
+    QByteArray FText;
+    // Line starts of the section and key lines, in file order.
+    std::vector<quint32> FEntries;
+    // Which entries are section lines, ascending.
+    std::vector<quint32> FSections;
+    // Open addressing: entry + 1, 0 for a free slot.
+    std::vector<quint32> FSlots;
+    std::size_t FIndexed = 0;
 };
 
 // One ini file on disk. Every read sees what was last written by anyone (the file is
@@ -61,7 +84,13 @@ private:
 class TIniFile
 {
 public:
+    // A larger file is not read: it reads as empty, as an unreadable one does.
+    static constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
+
     explicit TIniFile(const QString &fileName);
+
+    // Told, in words, of a file that exists but is not read (too large, unreadable).
+    void SetReadFailureReport(std::function<void(const QString &message)> report) { FReport = std::move(report); }
 
     const QString &FileName() const { return FFileName; }
 
@@ -99,6 +128,7 @@ private:
 
     QString FFileName;
     QString FLastError;
+    std::function<void(const QString &message)> FReport;
     mutable TIniDocument FDocument;
     mutable std::optional<TStamp> FStamp;
 };

@@ -12,6 +12,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -19,6 +20,11 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+bool IsBusyError(int code)
+{
+    return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
+}
 
 QString CollateText()
 {
@@ -421,7 +427,7 @@ bool TSqlConnection::Open(const QString &fileName, const QString &password)
     }
     FDb = db;
     FFileName = fileName;
-    sqlite3_busy_timeout(FDb, BusyTimeoutMs);
+    sqlite3_busy_timeout(FDb, FBusyTimeoutMs);
     RegisterTextCollation(FDb);
 
     // The first read of the header tells a database from any other file.
@@ -439,6 +445,13 @@ bool TSqlConnection::Open(const QString &fileName, const QString &password)
         return false;
     }
     return true;
+}
+
+void TSqlConnection::SetBusyTimeout(int milliseconds)
+{
+    FBusyTimeoutMs = std::max(milliseconds, 0);
+    if (FDb)
+        sqlite3_busy_timeout(FDb, FBusyTimeoutMs);
 }
 
 void TSqlConnection::Close()

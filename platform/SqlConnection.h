@@ -29,6 +29,10 @@ void RegisterTextCollation(sqlite3 *db);
 
 enum class TSqlStep { Row, Done, Error };
 
+// Whether an SQLite result code says that another connection holds the lock the
+// statement needed (past the busy timeout).
+bool IsBusyError(int code);
+
 // One prepared statement. Bind indexes and column indexes count as SQLite counts
 // them: bind from 1, columns from 0.
 class TSqlStatement
@@ -112,6 +116,9 @@ public:
     void Close();
     bool IsOpen() const { return FDb != nullptr; }
     QString FileName() const { return FFileName; }
+    // How long a statement waits for a lock another connection holds (BusyTimeoutMs
+    // unless set); kept for the next open too.
+    void SetBusyTimeout(int milliseconds);
 
     QString LastError() const { return FLastError; }
     // SQLite's primary result code of the last failure (SQLITE_NOTADB, SQLITE_CANTOPEN, ...).
@@ -196,6 +203,7 @@ private:
     QString FLastError;
     int FLastErrorCode = 0;
     int FLevel = 0;
+    int FBusyTimeoutMs = BusyTimeoutMs;
     bool FChangingLevel = false;
     bool FClosing = false;
     QHash<QString, TSqlStatement *> FCache;

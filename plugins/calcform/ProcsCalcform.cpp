@@ -3,6 +3,7 @@
 
 #include "foundation/LibMessageBox.h"
 #include "foundation/LibPathsFiles.h"
+#include "foundation/LibPluginProtocol.h"
 #include "foundation/LibPluginWindow.h"
 #include "foundation/LibSysAllStrings.h"
 #include "foundation/LibValuesInString.h"
@@ -43,14 +44,10 @@ const struct
     { "GetFormulsCNN", TCommand::GetFormulsCNN },
 };
 
-// The result of the last command, kept until the next one.
-QByteArray gResultText;
-
 std::optional<TCommand> FindCommand(const char *command)
 {
-    const QString name = QString::fromUtf8(command).toUpper();
     for (const auto &known : kCommands)
-        if (name == QString::fromLatin1(known.Name).toUpper())
+        if (IsPluginCommand(command, known.Name))
             return known.Command;
     return std::nullopt;
 }
@@ -107,9 +104,7 @@ void ListDialogAnswer(TStringSet &answer, const TListOutcome &outcome, bool valu
 
 void SetResult(const char **result, QByteArray text)
 {
-    gResultText = std::move(text);
-    if (result)
-        *result = gResultText.constData();
+    SetPluginResult(result, std::move(text));
 }
 
 } // namespace

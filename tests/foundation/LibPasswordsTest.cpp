@@ -1,6 +1,7 @@
 #include "foundation/LibPasswords.h"
 #include "foundation/OvOldTune.h"
 #include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/ScriptedPasswordEntry.h"
 #include "tests/support/TestHome.h"
 
 #include <QList>
@@ -10,38 +11,6 @@
 #include <optional>
 
 namespace {
-
-// Answers the password dialogs from a script; a missing answer is Cancel.
-class TScriptedPasswordEntry : public TPasswordEntryService
-{
-public:
-    TScriptedPasswordEntry() { FPrevious = SetPasswordEntryService(this); }
-    ~TScriptedPasswordEntry() override { SetPasswordEntryService(FPrevious); }
-
-    QList<std::optional<std::pair<QString, QString>>> NewAnswers;
-    QList<std::optional<QString>> Answers;
-
-    bool AskNewPassword(QString *password, QString *repeated) override
-    {
-        const auto answer = NewAnswers.isEmpty() ? std::nullopt : NewAnswers.takeFirst();
-        if (!answer)
-            return false;
-        *password = answer->first;
-        *repeated = answer->second;
-        return true;
-    }
-    bool AskPassword(QString *password) override
-    {
-        const auto answer = Answers.isEmpty() ? std::nullopt : Answers.takeFirst();
-        if (!answer)
-            return false;
-        *password = *answer;
-        return true;
-    }
-
-private:
-    TPasswordEntryService *FPrevious = nullptr;
-};
 
 class LibPasswordsTest : public testing::Test
 {

@@ -5,6 +5,7 @@
 #include "platform/Cp1251Codec.h"
 #include "platform/IniFile.h"
 #include "platform/PathTools.h"
+#include "tests/support/ErrorLogLines.h"
 #include "tests/support/TestHome.h"
 
 #include <QDir>
@@ -451,6 +452,38 @@ TEST_F(SettingsSetTest, SavedSetCarriesNoSecrets)
     EXPECT_EQ(ListFilesSorted(target + "XLSLOAD"), QStringList({ "book.txt" }));
     EXPECT_EQ(ListFilesSorted(target + "TXTLOAD"), QStringList({ "prices.txt" }));
     EXPECT_TRUE(ListFilesSorted(target + "DBFLOAD").isEmpty());
+}
+
+// A settings file of hostile size: its defaults, one error-log line however often it is
+// read, and a settings set leaves such a file behind.
+TEST_F(SettingsSetTest, OversizedFilesAreRefusedWithOneLogLine)
+{
+    const QString data = SettingsFolder();
+    Touch(data + "/ornavik.ini", "[OldTunes]\r\nx=5\r\n" + QByteArray(TIniFile::MaxFileSize, '\r'));
+    for (int read = 0; read < 3; ++read)
+        EXPECT_EQ(ReadSettingIntDef("x", 9), 9);
+    EXPECT_FALSE(WriteSettingInt("x", 1));
+    QStringList lines = ErrorLogLines();
+    ASSERT_EQ(lines.size(), 1) << lines.join("\n").toStdString();
+    EXPECT_TRUE(lines[0].contains(data + "/ornavik.ini")) << lines[0].toStdString();
+
+    const QString set = TestHomePath("oversized set");
+    Touch(set + "/formuli.txt", QByteArray(TIniFile::MaxFileSize + 1, 'x'));
+    Touch(set + "/formati.txt", "f");
+    Touch(set + "/TXTLOAD/big.txt", QByteArray(TIniFile::MaxFileSize + 1, 'x'));
+    Touch(set + "/TXTLOAD/small.txt", "s");
+    const QString target = TestHomePath("oversized target");
+    ASSERT_TRUE(QDir().mkpath(target));
+    EXPECT_FALSE(CopySettingsSet(set, target));
+    EXPECT_FALSE(QFileInfo::exists(target + "/formuli.txt"));
+    EXPECT_EQ(ReadText(target + "/formati.txt"), "f");
+    EXPECT_EQ(ListFilesSorted(target + "/TXTLOAD"), QStringList({ "small.txt" }));
+    lines = ErrorLogLines();
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[1].contains(set + "/formuli.txt")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].contains(set + "/TXTLOAD/big.txt")) << lines[2].toStdString();
+    QDir(set).removeRecursively();
+    QDir(target).removeRecursively();
 }
 
 TEST_F(SettingsSetTest, LoadedSetKeepsTheDataFoldersSecrets)

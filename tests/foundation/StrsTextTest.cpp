@@ -186,6 +186,35 @@ TEST(StrsText, RowFiltersKeepMarkedRowsTimesTheirCount)
     EXPECT_EQ(QStringList(unmarkedFirst), Lines({ "NAME|F1", "+|Goods", "|Tea", "2|Salt" }));
 }
 
+TEST(StrsText, OnePrintMakesAtMostAHundredThousandTags)
+{
+    // Exactly at the bound the rows expand.
+    TTableText atBound = Table({ "NAME|F1", "+|Goods", "99998|Tea", "+|Salt", "1|Milk" });
+    EXPECT_TRUE(atBound.ExpandMarkedRows(u"NAME"));
+    EXPECT_EQ(atBound.size(), 2 + MaxTagsPerPrint);
+    EXPECT_EQ(atBound.last(), "+\tMilk");
+
+    // One tag more, or one huge count, refuses the table and leaves it as it was.
+    for (const char *count : { "99999", "2000000000" }) {
+        QStringList lines = Lines({ "NAME|F1", "+|Goods", "+|Salt", "1|Milk" });
+        lines.insert(2, QString::fromLatin1(count) + "\tTea");
+        TTableText table;
+        table.SetTableText(lines.join("\r\n"));
+        EXPECT_FALSE(table.ExpandMarkedRows(u"NAME")) << count;
+        EXPECT_EQ(QStringList(table), lines) << count;
+    }
+}
+
+TEST(StrsText, ImportedAndPastedTagCountsStopAtAHundred)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        { "2000000000", "100" }, { "101", "100" }, { "100", "100" }, { "7", "7" },
+        { "+", "+" },           { "", "" },       { "abc", "abc" }, { "-5", "-5" },
+    };
+    for (const auto &[count, stored] : cases)
+        EXPECT_EQ(BoundedTagCount(count), stored) << count;
+}
+
 TEST(StrsText, RowCursorAndLookups)
 {
     TTableText headersOnly = Table({ "NAME|F1", "+|Goods" });

@@ -11,6 +11,9 @@
 #include <QFile>
 #include <QFontDialog>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -203,6 +206,53 @@ TEST_F(OvTuneDBGridTest, LayoutFileKeepsEveryColumnSetting)
     EXPECT_TRUE(FGrid.isColumnHidden(1));
 }
 
+// A hand-edited or damaged layout: values far out of range take the default layout's.
+TEST_F(OvTuneDBGridTest, LayoutWithHugeValuesStillGivesAUsableGrid)
+{
+    QFont huge("DejaVu Sans");
+    huge.setPointSize(100000);
+    QFont hugePixels("DejaVu Sans");
+    hugePixels.setPixelSize(5000);
+    QFont tiny("DejaVu Sans");
+    tiny.setPointSizeF(0.5);
+    const QFont kept("DejaVu Sans", 14);
+    QJsonArray columns;
+    auto add = [&](const char *field, QJsonValue width, const QFont *font = nullptr, const QFont *titleFont = nullptr) {
+        QJsonObject column { { "field", field }, { "width", width } };
+        if (font)
+            column.insert("font", font->toString());
+        if (titleFont)
+            column.insert("title", QJsonObject { { "font", titleFont->toString() } });
+        columns.append(column);
+    };
+    add("NAME", 1e9);
+    add("FIELD1", -5, &huge, &tiny);
+    add("FIELD2", 1e300, &hugePixels);
+    add("FIELD3", 12.5, &kept);
+    for (int i = 0; i < 5000; ++i)
+        add("FIELD4", 2000000000);
+    WriteLayout(
+        QJsonDocument(QJsonObject { { "layout", "ornavik goods grid" }, { "version", 1 }, { "columns", columns } })
+            .toJson());
+
+    FKeeper.LoadLayout(FLayout);
+    FKeeper.AdjustRowHeight();
+    ASSERT_LE(FGrid.ColumnCount(), FTab.FieldCount());
+    EXPECT_EQ(Fields().mid(0, 5), QStringList({ "NAME", "FIELD1", "FIELD2", "FIELD3", "FIELD4" }));
+    for (int column = 0; column < FGrid.ColumnCount(); ++column) {
+        const TGridColumn shown = FGrid.Column(column);
+        const TGridColumn byDefault = FGrid.DefaultColumnOfField(FTab.FieldIndex(shown.FieldName));
+        EXPECT_EQ(shown.Width, byDefault.Width) << shown.FieldName.toStdString();
+        EXPECT_LE(FGrid.ColumnFont(column).pointSizeF(), MaxLayoutFontPoints) << shown.FieldName.toStdString();
+    }
+    EXPECT_FALSE(FGrid.Column(1).Font.has_value());
+    EXPECT_FALSE(FGrid.Column(1).TitleFont.has_value());
+    EXPECT_FALSE(FGrid.Column(2).Font.has_value());
+    EXPECT_EQ(FGrid.Column(3).Font, kept);
+    EXPECT_GE(FGrid.DefaultRowHeight(), 1);
+    EXPECT_LE(FGrid.DefaultRowHeight(), TTuneDBGrid::MaxRowHeight);
+}
+
 TEST_F(OvTuneDBGridTest, RowsAreAsHighAsTheTallestFontAndAFifthMore)
 {
     FKeeper.LoadLayout(FLayout);
@@ -218,6 +268,16 @@ TEST_F(OvTuneDBGridTest, RowsAreAsHighAsTheTallestFontAndAFifthMore)
     EXPECT_EQ(FGrid.DefaultRowHeight(), height + height * 20 / 100);
     EXPECT_EQ(FGrid.rowHeight(9), FGrid.DefaultRowHeight());
     EXPECT_EQ(FGrid.horizontalHeader()->sizeHint().height(), title);
+
+    // A font no row can hold leaves the rows as the grid's own font makes them.
+    TGridColumn enormous = big;
+    enormous.Font->setPointSize(400);
+    FGrid.SetColumn(1, enormous);
+    FKeeper.AdjustRowHeight();
+    const int gridHeight = QFontMetrics(FGrid.font()).size(Qt::TextSingleLine, "Wp").height();
+    EXPECT_EQ(FGrid.DefaultRowHeight(), gridHeight + gridHeight * 20 / 100);
+    FGrid.SetColumn(1, big);
+    FKeeper.AdjustRowHeight();
 
     // Without rows the height stays.
     ASSERT_TRUE(FTab.SetFolderFilter({ 77 }));

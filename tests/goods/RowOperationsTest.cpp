@@ -260,6 +260,14 @@ TEST_F(RowOperationsTest, PastesOverwriteDownwardAndAppendPastTheEnd)
     ASSERT_TRUE(FConnection.RollbackLevel());
     FTab.SetSortColumn("");
 
+    // Tag counts pasted into the mark column stop at a hundred.
+    ShowFolder(5);
+    FClipboard.Held = "2000000000\n7";
+    ASSERT_TRUE(FTab.SetRecNo(1));
+    EXPECT_TRUE(FTab.PasteColumn("NAME", 5));
+    EXPECT_EQ(Stored("NAME", "i2=5").mid(0, 2), QStringList({ "100", "7" }));
+    ASSERT_TRUE(FConnection.RollbackLevel());
+
     // A line the column cannot take ends the paste; the rows before it stay changed in
     // the paste's level.
     ShowFolder(5);

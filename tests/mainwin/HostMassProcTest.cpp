@@ -145,6 +145,14 @@ TEST_F(HostMassProcTest, ALoadFromTheEndAddsOneRowPerSourceRowAndUndoTakesThemBa
     EXPECT_EQ(StoredRows(), 3);
 }
 
+TEST_F(HostMassProcTest, AnImportedTagCountAboveAHundredIsStoredAsAHundred)
+{
+    FHost.GoToLast();
+    LoadRow({ { "Товар", "Сахар" }, { TagCount, "2000000000" } });
+    LoadRow({ { "Товар", "Мёд" }, { TagCount, "100" } });
+    EXPECT_EQ(Column("NAME").mid(2, 2), QStringList({ "100", "100" }));
+}
+
 TEST_F(HostMassProcTest, ALoadFromTheCurrentRowOverwritesAndThenAppends)
 {
     FGoods.First();

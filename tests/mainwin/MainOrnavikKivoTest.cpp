@@ -16,8 +16,10 @@
 #include "mainwin/ASpeedButton.h"
 #include "mainwin/ProgramStart.h"
 #include "platform/SqlConnection.h"
+#include "tests/support/ErrorLogLines.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/QStringPrinter.h"
+#include "tests/support/ScriptedClipboard.h"
 #include "tests/support/ScriptedFolderDialog.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/ShippedDatabase.h"
@@ -74,13 +76,22 @@ protected:
         return goods;
     }
 
-    static int GoodsColumn(const TMainOrnavikKivo_ &window)
+    static int ColumnOfField(const TMainOrnavikKivo_ &window, const QString &field)
     {
         for (int i = 0; i < window.OvDBGrid->ColumnCount(); ++i) {
-            if (window.OvDBGrid->Column(i).FieldName.toUpper() == "FIELD1")
+            if (window.OvDBGrid->Column(i).FieldName.compare(field, Qt::CaseInsensitive) == 0)
                 return i;
         }
         return -1;
+    }
+    static int GoodsColumn(const TMainOrnavikKivo_ &window) { return ColumnOfField(window, "FIELD1"); }
+
+    // Rows in the database file before the window opens it.
+    static void Seed(const char *sql)
+    {
+        TSqlConnection seed;
+        ASSERT_TRUE(seed.Open(DefaultDatabaseFile(false)));
+        ASSERT_TRUE(seed.Exec(sql));
     }
 
     static QStringList DatedCopies()
@@ -311,12 +322,8 @@ TEST_F(MainOrnavikKivoTest, ActionsCarryTheirNamesCaptionsAndShortcutsAndWaitDis
     };
     const TCase cases[] = {
         { "ActionPrintCennici", TxtPrintPriceTags(), {} },
-        { "ActionMetkiCount", TxtSetTagCountForCurrentRow(), QKeySequence("Ctrl+M") },
-        { "ActionDeleteRow", TxtDeleteRow(), QKeySequence("Shift+Del") },
-        { "ActionPasteTableFromClipboard", TxtPasteTableFromClipboard(), QKeySequence("Ctrl+Alt+V") },
         { "ActionFilter", TxtFilter(), QKeySequence("Ctrl+Alt+A") },
         { "ActionFind", TxtSearch(), QKeySequence("Ctrl+F") },
-        { "ActionSaveField", TxtSaveChanges(), QKeySequence("Ctrl+S") },
     };
     for (const TCase &each : cases) {
         QAction *action = window.Action(each.Name);
@@ -327,12 +334,11 @@ TEST_F(MainOrnavikKivoTest, ActionsCarryTheirNamesCaptionsAndShortcutsAndWaitDis
     }
     for (const QString &name : window.PendingActionNames())
         EXPECT_FALSE(window.Action(name)->isEnabled()) << name.toStdString();
-    // The 52 table-editing actions and the 11 of find and filter, formulas and formats,
-    // price list and import.
-    EXPECT_EQ(window.PendingActionNames().size(), 63);
-    for (const char *bound : { "ActionSave", "ActionPrintCennici", "ActionPapkaCennic" })
+    // The 2 of price list and grid export.
+    EXPECT_EQ(window.PendingActionNames().size(), 2);
+    for (const char *bound : { "ActionSave", "ActionPrintCennici", "ActionPapkaCennic", "ActionFind", "ActionFormati",
+                               "ActionDeleteRow", "ActionOpenFile", "ActionLoadExData" })
         EXPECT_FALSE(window.PendingActionNames().contains(bound)) << bound;
-    EXPECT_TRUE(window.PendingActionNames().contains("ActionDeleteRow"));
 
     // Buttons show their own captions and hints over the actions.
     EXPECT_EQ(window.OvSBPrint->text(), TxtPrint());
@@ -405,30 +411,62 @@ TEST_F(MainOrnavikKivoTest, FoldersFilterTheGridAndDroppedRowsMoveIntoThem)
     EXPECT_EQ(window.OrnavikTab->RecordCount(), 2);
 }
 
-TEST_F(MainOrnavikKivoTest, TheGridsKeysAddARowThatGoesAgainWhenLeftEmpty)
+// A new row from the grid's keys reaches the database only with its first value:
+// Escape or leaving it takes it away again, as if it had never been added.
+TEST_F(MainOrnavikKivoTest, ANewRowReachesTheDatabaseOnlyWithItsFirstValue)
 {
+    Seed("INSERT INTO tab1 (FIELD1) VALUES ('Хлеб'), ('Соль')");
     TMainOrnavikKivo_ window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QAbstractItemModel *rows = window.OvDBGrid->model();
     window.OvDBGrid->setFocus();
+    window.OvDBGrid->setCurrentIndex(rows->index(0, GoodsColumn(window)));
+
+    // Insert, "abc", Escape, Escape: the row count is as it was.
+    QTest::keyClick(window.OvDBGrid, Qt::Key_Insert);
+    EXPECT_EQ(rows->rowCount(), 3);
+    EXPECT_EQ(window.OvDBGrid->currentIndex().row(), 0);
+    EXPECT_EQ(StoredRows(), 2);
+    TypeText(window.OvDBGrid, "abc");
+    ASSERT_NE(qobject_cast<QLineEdit *>(QApplication::focusWidget()), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(window.OvDBGrid, Qt::Key_Escape);
+    EXPECT_EQ(rows->rowCount(), 2);
+    EXPECT_EQ(StoredRows(), 2);
+    EXPECT_EQ(StoredGoods(), QStringList({ "Хлеб", "Соль" }));
+
+    // Down on the last row shows a new row and writes nothing; a second Down stays on
+    // it; moving up takes it away.
+    window.OvDBGrid->setCurrentIndex(rows->index(1, GoodsColumn(window)));
     QTest::keyClick(window.OvDBGrid, Qt::Key_Down);
-    ASSERT_EQ(window.OrnavikTab->RecordCount(), 1);
-    EXPECT_EQ(StoredRows(), 1);
+    EXPECT_EQ(rows->rowCount(), 3);
+    EXPECT_EQ(window.OvDBGrid->currentIndex().row(), 2);
     QTest::keyClick(window.OvDBGrid, Qt::Key_Down);
-    ASSERT_EQ(window.OrnavikTab->RecordCount(), 2);
-    // Back up: the second row was left empty and goes; the first is empty too but was
-    // left long ago, so it stays.
+    EXPECT_EQ(rows->rowCount(), 3);
+    EXPECT_EQ(StoredRows(), 2);
     QTest::keyClick(window.OvDBGrid, Qt::Key_Up);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.OrnavikTab->RecordCount() == 1; }, 1000));
-    EXPECT_EQ(StoredRows(), 1);
+    EXPECT_EQ(rows->rowCount(), 2);
+    EXPECT_EQ(StoredRows(), 2);
+    EXPECT_EQ(window.OrnavikTab->State(), TDataSetState::Browse);
+
+    // Its first value takes the new row in, where it was shown.
+    QTest::keyClick(window.OvDBGrid, Qt::Key_Insert);
+    TypeText(window.OvDBGrid, "Мёд");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return StoredRows() == 3; }, 1000));
+    EXPECT_EQ(rows->rowCount(), 3);
+    EXPECT_EQ(rows->index(1, GoodsColumn(window)).data().toString(), "Мёд");
+    EXPECT_EQ(window.OrnavikTab->State(), TDataSetState::Browse);
 
     // Ctrl+Delete asks first.
     TScriptedMessageBoxes boxes;
     boxes.Answers = { IdNo, IdYes };
+    window.OvDBGrid->setFocus();
     QTest::keyClick(window.OvDBGrid, Qt::Key_Delete, Qt::ControlModifier);
-    EXPECT_EQ(StoredRows(), 1);
+    EXPECT_EQ(StoredRows(), 3);
     QTest::keyClick(window.OvDBGrid, Qt::Key_Delete, Qt::ControlModifier);
-    EXPECT_EQ(StoredRows(), 0);
+    EXPECT_EQ(StoredRows(), 2);
     ASSERT_EQ(boxes.Shown.size(), 2);
     EXPECT_EQ(boxes.Shown[0].Text, TxtConfirmDeleteRow());
     window.CloseProgram();
@@ -436,11 +474,7 @@ TEST_F(MainOrnavikKivoTest, TheGridsKeysAddARowThatGoesAgainWhenLeftEmpty)
 
 TEST_F(MainOrnavikKivoTest, DoubleClickMarksTheRowAndTheMarkColumnAsksItsCount)
 {
-    {
-        TSqlConnection seed;
-        ASSERT_TRUE(seed.Open(DefaultDatabaseFile(false)));
-        ASSERT_TRUE(seed.Exec("INSERT INTO tab1 (FIELD1) VALUES ('Хлеб')"));
-    }
+    Seed("INSERT INTO tab1 (FIELD1) VALUES ('Хлеб')");
     TMainOrnavikKivo_ window;
     window.ConnectDatabase();
     int goodsColumn = -1;
@@ -624,11 +658,7 @@ TEST_F(MainOrnavikKivoTest, AFolderNameStillBeingTypedIsKeptByCloseAndReconnect)
 // leave an empty level behind that save and undo would light up for.
 TEST_F(MainOrnavikKivoTest, AFailedCopyOfColumnValuesLeavesNoLevelBehind)
 {
-    {
-        TSqlConnection seed;
-        ASSERT_TRUE(seed.Open(DefaultDatabaseFile(false)));
-        ASSERT_TRUE(seed.Exec("INSERT INTO tab1 (FIELD1) VALUES ('Хлеб')"));
-    }
+    Seed("INSERT INTO tab1 (FIELD1) VALUES ('Хлеб')");
     TScriptedMessageBoxes boxes;
     TMainOrnavikKivo_ window;
     window.ConnectDatabase();
@@ -657,11 +687,7 @@ TEST_F(MainOrnavikKivoTest, AFailedCopyOfColumnValuesLeavesNoLevelBehind)
 // no column behind, and the row formulas go on computing over what is left.
 TEST_F(MainOrnavikKivoTest, SaveAndUndoRefreshTheGridColumnsAndTheFormulasStillCompute)
 {
-    {
-        TSqlConnection seed;
-        ASSERT_TRUE(seed.Open(DefaultDatabaseFile(false)));
-        ASSERT_TRUE(seed.Exec("INSERT INTO tab1 (FIELD1, FIELD3) VALUES ('Хлеб', 2)"));
-    }
+    Seed("INSERT INTO tab1 (FIELD1, FIELD3) VALUES ('Хлеб', 2)");
     TMainOrnavikKivo_ window;
     window.ConnectDatabase();
     auto fields = [&] {
@@ -688,11 +714,197 @@ TEST_F(MainOrnavikKivoTest, SaveAndUndoRefreshTheGridColumnsAndTheFormulasStillC
     EXPECT_EQ(fields(), left);
 
     window.OvDBGrid->SetMyFormuli("<Артикул> := <Цена> * 2;");
-    int price = -1;
-    for (int i = 0; i < window.OvDBGrid->ColumnCount(); ++i)
-        if (window.OvDBGrid->Column(i).FieldName.toUpper() == "FIELD3")
-            price = i;
+    const int price = ColumnOfField(window, "FIELD3");
     ASSERT_GE(price, 0);
     ASSERT_TRUE(window.OvDBGrid->model()->setData(window.OvDBGrid->model()->index(0, price), "3"));
     EXPECT_EQ(window.OrnavikTab->FieldText("FIELD2"), "6,00");
+}
+
+// With the table-editing password the grid is read-only on every road into a cell:
+// Ctrl+E, the edit button and a pasted block open nothing and write nothing, and say
+// why; marks stay settable by double click.
+TEST_F(MainOrnavikKivoTest, TheTablePasswordClosesEveryRoadIntoACell)
+{
+    Seed("INSERT INTO tab1 (FIELD1, FIELD3) VALUES ('Хлеб', 2)");
+    ASSERT_TRUE(StorePassword(TPasswordArea::Table, "secret"));
+    TScriptedMessageBoxes boxes;
+    TScriptedClipboard clipboard;
+    TMainOrnavikKivo_ window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QStringList opened;
+    TTuneDBGrid::TEditors editors;
+    editors.Date = [&](QWidget *, QDateTime &, QRect, bool) { return (opened << "date"), true; };
+    editors.Money = [&](QWidget *, TCurrency &value, QRect, bool) {
+        opened << "money";
+        value = TCurrency::FromInteger(42);
+        return true;
+    };
+    editors.Text = [&](TSqlConnection *, const QString &, const QString &, bool, QRect, QString &text) {
+        opened << "text";
+        text = "Соль";
+        return true;
+    };
+    window.OvTuneDBGrid->SetEditors(editors);
+    const int price = ColumnOfField(window, "FIELD3");
+    ASSERT_GE(price, 0);
+
+    for (const int column : { GoodsColumn(window), price }) {
+        window.OvDBGrid->setCurrentIndex(window.OvDBGrid->model()->index(0, column));
+        QTest::keyClick(window.OvDBGrid, Qt::Key_E, Qt::ControlModifier);
+        window.OvDBGrid->PressEditButton();
+    }
+    clipboard.Held = "Соль\t9";
+    window.OvDBGrid->setCurrentIndex(window.OvDBGrid->model()->index(0, GoodsColumn(window)));
+    EXPECT_FALSE(window.OvTuneDBGrid->PasteBlock(OutsideFoldersKey));
+
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(", ").toStdString();
+    EXPECT_EQ(StoredGoods(), QStringList { "Хлеб" });
+    EXPECT_EQ(window.OrnavikTab->FieldValue("FIELD3").toDouble(), 2.0);
+    ASSERT_EQ(boxes.Shown.size(), 5);
+    for (const TMessageBoxRequest &box : boxes.Shown)
+        EXPECT_EQ(box.Text, TxtTableEditForbidden());
+    EXPECT_FALSE(window.OvPADOConnection->InTransaction());
+
+    boxes.Shown.clear();
+    const QModelIndex goods = window.OvDBGrid->model()->index(0, GoodsColumn(window));
+    window.OvDBGrid->setCurrentIndex(goods);
+    emit window.OvDBGrid->doubleClicked(goods);
+    EXPECT_EQ(window.OrnavikTab->FieldText("NAME"), "+");
+    EXPECT_TRUE(boxes.Shown.isEmpty());
+    window.CloseProgram();
+}
+
+namespace {
+
+// Types text into the cell's editor and presses Return, as the user does.
+void TypeIntoCell(TMainOrnavikKivo_ &window, const QModelIndex &cell, const QString &text)
+{
+    window.OvDBGrid->setCurrentIndex(cell);
+    window.OvDBGrid->edit(cell);
+    auto *editor = qobject_cast<QLineEdit *>(window.OvDBGrid->indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(text);
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
+QLineEdit *OpenEditor(TMainOrnavikKivo_ &window, const QModelIndex &cell)
+{
+    QLineEdit *editor = nullptr;
+    const bool open = QTest::qWaitFor(
+        [&] { return (editor = qobject_cast<QLineEdit *>(window.OvDBGrid->indexWidget(cell))) != nullptr; }, 1000);
+    return open ? editor : nullptr;
+}
+
+} // namespace
+
+// A value the column refuses is never thrown away unseen: a box says why, the error log
+// has its line, and the typed text waits in the cell's editor for correction; Escape
+// drops it.
+TEST_F(MainOrnavikKivoTest, ARefusedValueIsToldLoggedAndKeptInTheEditor)
+{
+    Seed("INSERT INTO tab1 (FIELD1, FIELD2, FIELD3) VALUES ('Хлеб', 'A-1', 2)");
+    struct TCase
+    {
+        const char *Field;
+        QString Typed;
+        const char *Caption;
+    };
+    const TCase cases[] = {
+        { "FIELD3", "abc", "Цена" },
+        { "FIELD2", QString(51, 'x'), "Артикул" },
+    };
+    TScriptedMessageBoxes boxes;
+    TMainOrnavikKivo_ window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const TCase &each : cases) {
+        boxes.Shown.clear();
+        const int logged = ErrorLogLines().size();
+        const QModelIndex cell = window.OvDBGrid->model()->index(0, ColumnOfField(window, each.Field));
+        TypeIntoCell(window, cell, each.Typed);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.Shown.isEmpty(); }, 1000)) << each.Field;
+        ASSERT_EQ(boxes.Shown.size(), 1) << each.Field;
+        EXPECT_EQ(boxes.Shown[0].Text, QString("Недопустимое значение поля \"%1\"").arg(each.Caption));
+        EXPECT_EQ(boxes.Shown[0].Caption, TxtAttention());
+        EXPECT_EQ(boxes.Shown[0].Flags, MbOk | MbIconWarning);
+        const QStringList log = ErrorLogLines();
+        ASSERT_EQ(log.size(), logged + 1) << each.Field;
+        EXPECT_TRUE(log.last().contains("\tTOvDBGrid\t") && log.last().contains(each.Field))
+            << log.last().toStdString();
+
+        QLineEdit *editor = OpenEditor(window, cell);
+        ASSERT_NE(editor, nullptr) << each.Field;
+        EXPECT_EQ(editor->text(), each.Typed);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        EXPECT_EQ(window.OvDBGrid->indexWidget(cell), nullptr);
+        EXPECT_EQ(boxes.Shown.size(), 1) << each.Field;
+    }
+    // In a new row the same: the row stays new until Escape takes it away.
+    boxes.Shown.clear();
+    window.OvDBGrid->setFocus();
+    QTest::keyClick(window.OvDBGrid, Qt::Key_Insert);
+    ASSERT_EQ(window.OvDBGrid->model()->rowCount(), 2);
+    const QModelIndex fresh = window.OvDBGrid->model()->index(0, ColumnOfField(window, "FIELD3"));
+    TypeIntoCell(window, fresh, "abc");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.Shown.isEmpty(); }, 1000));
+    QLineEdit *editor = OpenEditor(window, fresh);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "abc");
+    EXPECT_EQ(window.OrnavikTab->State(), TDataSetState::Insert);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTest::keyClick(window.OvDBGrid, Qt::Key_Escape);
+    EXPECT_EQ(window.OvDBGrid->model()->rowCount(), 1);
+
+    TSqlConnection reader;
+    ASSERT_TRUE(reader.Open(DefaultDatabaseFile(false)));
+    EXPECT_EQ(reader.QueryValue("SELECT FIELD2 || ' ' || FIELD3 FROM tab1").toString(), "A-1 2");
+    EXPECT_EQ(reader.QueryValue("SELECT count(*) FROM tab1").toInt(), 1);
+    window.CloseProgram();
+}
+
+// While another program holds the database's write lock, a post says so and keeps the
+// typed value in the editor; once the lock is gone the same value goes in.
+TEST_F(MainOrnavikKivoTest, APostOnABusyDatabaseIsToldAndTheValueKept)
+{
+    Seed("INSERT INTO tab1 (FIELD1) VALUES ('Хлеб')");
+    TScriptedMessageBoxes boxes;
+    TMainOrnavikKivo_ window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.OvPADOConnection->SetBusyTimeout(50);
+    TSqlConnection other;
+    ASSERT_TRUE(other.Open(DefaultDatabaseFile(false)));
+    ASSERT_EQ(other.BeginLevel(), 1);
+
+    const QModelIndex cell = window.OvDBGrid->model()->index(0, GoodsColumn(window));
+    TypeIntoCell(window, cell, "Соль");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.Shown.isEmpty(); }, 2000));
+    ASSERT_EQ(boxes.Shown.size(), 1);
+    EXPECT_EQ(boxes.Shown[0].Text, "База данных занята другой программой, повторите попытку позже!");
+    QLineEdit *editor = OpenEditor(window, cell);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "Соль");
+    EXPECT_EQ(StoredGoods(), QStringList { "Хлеб" });
+
+    // A value picked for the cell is kept the same way.
+    QTest::keyClick(editor, Qt::Key_Escape);
+    TTuneDBGrid::TEditors editors;
+    editors.Text = [](TSqlConnection *, const QString &, const QString &, bool, QRect, QString &text) {
+        text = "Мёд";
+        return true;
+    };
+    window.OvTuneDBGrid->SetEditors(editors);
+    QTest::keyClick(window.OvDBGrid, Qt::Key_E, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Shown.size(), 2);
+    EXPECT_EQ(boxes.Shown[1].Text, TxtDatabaseBusy());
+    editor = OpenEditor(window, cell);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "Мёд");
+
+    ASSERT_TRUE(other.RollbackLevel());
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return StoredGoods() == QStringList { "Мёд" }; }, 1000));
+    EXPECT_EQ(boxes.Shown.size(), 2);
+    window.CloseProgram();
 }

@@ -1,9 +1,12 @@
 #include "platform/IniFile.h"
 #include "platform/Cp1251Codec.h"
+#include "tests/support/FileRightsAsUser.h"
+#include "tests/support/QStringPrinter.h"
 #include "tests/support/TestHome.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -232,16 +235,81 @@ TEST_F(IniFileTest, FullDiskLeavesTheOldFileWhole)
 
 TEST_F(IniFileTest, ReadOnlyFolderLeavesTheOldFileWhole)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
     WriteRaw("[s]\nk=old\n");
     const QByteArray old = ReadRaw();
     ASSERT_EQ(::chmod(QFile::encodeName(FFolder).constData(), 0555), 0);
+    TFileRightsAsUser asUser;
     TIniFile ini(FPath);
     EXPECT_FALSE(ini.WriteString("s", "k", "new"));
     EXPECT_FALSE(ini.LastError().isEmpty());
     EXPECT_EQ(ReadRaw(), old);
     EXPECT_EQ(ini.ReadString("s", "k"), "old");
+}
+
+// A file too large to be settings is not read, whatever it holds, and never written over.
+TEST_F(IniFileTest, OversizedFileReadsAsEmptyAndIsToldOfOnce)
+{
+    QByteArray big = "[s]\r\nk=kept\r\n";
+    big += QByteArray(TIniFile::MaxFileSize, '\r');
+    {
+        QFile file(FPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(big), big.size());
+    }
+    TIniFile ini(FPath);
+    QStringList told;
+    ini.SetReadFailureReport([&](const QString &message) { told << message; });
+    EXPECT_EQ(ini.ReadString("s", "k", "default"), "default");
+    EXPECT_EQ(ini.ReadInteger("s", "k", 7), 7);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(FPath)) << told[0].toStdString();
+    EXPECT_FALSE(ini.WriteString("s", "k", "new"));
+    EXPECT_EQ(QFileInfo(FPath).size(), big.size());
+
+    // At the limit it is read, however many empty lines it holds.
+    big.truncate(TIniFile::MaxFileSize);
+    {
+        QFile file(FPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(big), big.size());
+    }
+    EXPECT_EQ(ini.ReadString("s", "k"), "kept");
+    EXPECT_EQ(told.size(), 1);
+}
+
+// Many names, alike but for their ends and their letter case, each find their own line.
+TEST_F(IniFileTest, ManyKeysAndSectionsEachFindTheirOwnLine)
+{
+    QByteArray text;
+    for (int section = 0; section < 30; ++section) {
+        text += EncodeCp1251(QStringLiteral("[Раздел %1]\n").arg(section));
+        for (int key = 0; key < 400; ++key)
+            text += EncodeCp1251(QStringLiteral("Ключ%1=%2.%1\n").arg(key).arg(section));
+    }
+    text += EncodeCp1251(QStringLiteral("[Раздел 0]\nКлюч1=hidden\nExtra=hidden\n"));
+    TIniDocument document = TIniDocument::FromBytes(text);
+    for (int section = 0; section < 30; section += 7) {
+        for (int key = 0; key < 400; key += 13)
+            EXPECT_EQ(document.Value(QStringLiteral("раздел %1").arg(section), QStringLiteral("КЛЮЧ%1").arg(key)),
+                      QStringLiteral("%1.%2").arg(section).arg(key));
+    }
+    EXPECT_EQ(document.Value("Раздел 0", "Extra"), std::nullopt);
+    EXPECT_EQ(document.Value("Раздел 3", "Ключ400"), std::nullopt);
+    EXPECT_EQ(document.Keys("Раздел 29").size(), 400);
+    EXPECT_EQ(document.Sections().size(), 31);
+
+    // Writes land in the first section of the name; removal reaches every one.
+    ASSERT_TRUE(document.SetValue("РАЗДЕЛ 0", "ключ1", "new"));
+    ASSERT_TRUE(document.SetValue("Раздел 0", "Ключ400", "added"));
+    EXPECT_EQ(document.Value("Раздел 0", "Ключ1"), "new");
+    EXPECT_EQ(document.Keys("Раздел 0").last(), "Ключ400");
+    EXPECT_TRUE(document.RemoveKey("раздел 0", "ключ1"));
+    EXPECT_EQ(document.Value("Раздел 0", "Ключ1"), std::nullopt);
+    EXPECT_FALSE(DecodeCp1251(document.ToBytes()).contains("hidden\r\nExtra"));
+    EXPECT_TRUE(document.RemoveSection("Раздел 0"));
+    EXPECT_EQ(document.Sections().first(), "Раздел 1");
+    // The second section of that name now comes first.
+    EXPECT_EQ(document.Value("Раздел 0", "Extra"), "hidden");
 }
 
 TEST_F(IniFileTest, AnUnreadableFileIsNeverOverwritten)

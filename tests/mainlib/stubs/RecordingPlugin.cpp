@@ -4,6 +4,12 @@
 // another answer, and "GetFieldOfFormat" answers "[caption]value" with number 0. The
 // imports answer kExportFailed when the host record's Reserved2 is set. A command
 // with the key "askBox" asks the stub's own deferred box for that text.
+//
+// StubSetImportScript gives the imports (and "ImportXlsEx") a script to run on the host
+// record instead, one step a line: "begin", "clear", "last", "next", "recalc", "end",
+// "fields" (reads every caption into the journal), "set <caption>=<value>" and "fail"
+// (answer kExportFailed afterwards). A GetSource call whose settings file holds the
+// lines "source=<file>" and "name=<name>" answers those, the file existing or not.
 #include "foundation/LibMessageBox.h"
 #include "foundation/LibSysAllStrings.h"
 #include "foundation/LibValuesInString.h"
@@ -29,6 +35,7 @@ QList<QByteArray> gJournal;
 QHash<QString, TAnswer> gAnswers;
 QByteArray gResult;
 QByteArray gJournalText;
+QList<QByteArray> gImportScript;
 // Entries "path" 0x1F "bytes", joined by 0x1E.
 QList<QByteArray> gTableFiles;
 QByteArray gTableFilesText;
@@ -38,7 +45,50 @@ void Record(const QByteArray &call, const QByteArray &first = {}, const QByteArr
     gJournal.append(call + '\x1f' + first + '\x1f' + second);
 }
 
+// Runs the script on the host; false when it asks to fail.
+bool RunImportScript(const TMassProc &host)
+{
+    bool ok = true;
+    for (const QByteArray &step : std::as_const(gImportScript)) {
+        Record("Step", step);
+        if (step == "begin" && host.BeginLoad)
+            host.BeginLoad();
+        else if (step == "clear" && host.ClearFolder)
+            host.ClearFolder();
+        else if (step == "last" && host.GoToLast)
+            host.GoToLast();
+        else if (step == "next" && host.NextRow)
+            host.NextRow();
+        else if (step == "recalc" && host.RecalcFormulas)
+            host.RecalcFormulas();
+        else if (step == "end" && host.EndLoad)
+            host.EndLoad();
+        else if (step == "fail")
+            ok = false;
+        else if (step == "fields" && host.GetFieldName) {
+            int32_t index = 1;
+            for (;;) {
+                char name[1024] = {};
+                host.GetFieldName(&index, name, sizeof name);
+                if (!name[0])
+                    break;
+                Record("Field", name);
+            }
+        } else if (step.startsWith("set ") && host.SetFieldValue) {
+            const qsizetype equals = step.indexOf('=');
+            host.SetFieldValue(step.mid(4, equals - 4).constData(), step.mid(equals + 1).constData());
+        }
+    }
+    return ok;
+}
+
 } // namespace
+
+ORNAVIK_EXPORT void StubSetImportScript(const char *script)
+{
+    gImportScript = QByteArray(script ? script : "").split('\n');
+    gImportScript.removeAll(QByteArray());
+}
 
 ORNAVIK_EXPORT void SyncApp(intptr_t hostWindow)
 {
@@ -65,6 +115,12 @@ ORNAVIK_EXPORT int32_t InputOutputStr(const char *command, const char *params, c
     }
     TStringSet input;
     input.SetTextUtf8(params);
+    if (name == QStringLiteral("IMPORTXLSEX") && !gImportScript.isEmpty()) {
+        const TFieldStr *host = input.Find(u"MassProc");
+        const auto *record = host ? reinterpret_cast<const TMassProc *>(host->GetValueAddress()) : nullptr;
+        const TMassProc copy = record ? *record : TMassProc {};
+        return RunImportScript(copy) ? 1 : 0;
+    }
     // The table file as the plug-in finds it, which may be gone after the call.
     if (const TFieldStr *table = input.Find(u"fileNameTxt")) {
         QFile file(table->GetValue());
@@ -90,31 +146,53 @@ ORNAVIK_EXPORT int32_t InputOutputStr(const char *command, const char *params, c
 #endif
 
 #ifdef STUB_IMPORT
+// The script when one is set, else one NextRow; kExportFailed when asked.
+int32_t Imported(const TMassProc *host)
+{
+    const TMassProc copy = *host;
+    if (!gImportScript.isEmpty())
+        return RunImportScript(copy) ? 0 : kExportFailed;
+    if (copy.NextRow)
+        copy.NextRow();
+    return copy.Reserved2 ? kExportFailed : 0;
+}
+
 ORNAVIK_EXPORT int32_t STUB_IMPORT(const char *file, const TMassProc *host)
 {
     Record("Import", file, QByteArray::number(qint64(host->Reserved1)));
-    if (host->NextRow)
-        host->NextRow();
-    return host->Reserved2 ? kExportFailed : 0;
+    return Imported(host);
 }
 
 ORNAVIK_EXPORT int32_t STUB_IMPORT_TUNE(const char *file, const TMassProc *host, int32_t mode)
 {
     Record("ImportTune", file, QByteArray::number(qint64(host->Reserved1)) + ' ' + QByteArray::number(mode));
-    if (host->NextRow)
-        host->NextRow();
-    return host->Reserved2 ? kExportFailed : 0;
+    return Imported(host);
 }
 
 ORNAVIK_EXPORT const char *STUB_GET_SOURCE(const char *settingsFile, const TMassProc *, char *sourceName,
                                            int32_t maxLength, uint8_t *exists)
 {
     Record("GetSource", settingsFile, QByteArray::number(maxLength));
-    Utf8ToBuffer(QStringLiteral("Склад"), sourceName, maxLength + 1);
-    *exists = 1;
     // A settings file named "fail" stands for an error raised inside the plug-in.
     if (QByteArray(settingsFile) == "fail")
         return nullptr;
+    QFile settings(QString::fromUtf8(settingsFile));
+    if (settings.open(QIODevice::ReadOnly)) {
+        QByteArray source = "???";
+        QString display;
+        for (const QByteArray &line : settings.readAll().split('\n')) {
+            if (line.startsWith("source="))
+                source = line.mid(7).trimmed();
+            else if (line.startsWith("name="))
+                display = QString::fromUtf8(line.mid(5).trimmed());
+        }
+        Utf8ToBuffer(display, sourceName, maxLength + 1);
+        *exists = QFile::exists(QString::fromUtf8(source)) ? 1 : 0;
+        gResult = source;
+        return gResult.constData();
+    }
+    Utf8ToBuffer(QStringLiteral("Склад"), sourceName, maxLength + 1);
+    *exists = 1;
     gResult = "/data/" + QByteArray(settingsFile);
     return gResult.constData();
 }
