@@ -40,6 +40,15 @@ int CompareCollated(void *, int length1, const void *text1, int length2, const v
     return CompareTextIgnoringCase(a, b);
 }
 
+} // namespace
+
+void RegisterTextCollation(sqlite3 *db)
+{
+    sqlite3_create_collation_v2(db, SqlTextCollation, SQLITE_UTF16_ALIGNED, nullptr, CompareCollated, nullptr);
+}
+
+namespace {
+
 constexpr char kPartialSuffix[] = ".partial";
 // Where a database file's header holds its write and read format versions (2 and 2 for
 // the write-ahead log, 1 and 1 for the rollback journal).
@@ -457,7 +466,7 @@ bool TSqlConnection::Open(const QString &fileName, const QString &password)
     FDb = db;
     FFileName = fileName;
     sqlite3_busy_timeout(FDb, FBusyTimeoutMs);
-    sqlite3_create_collation_v2(FDb, SqlTextCollation, SQLITE_UTF16_ALIGNED, nullptr, CompareCollated, nullptr);
+    RegisterTextCollation(FDb);
 
     // Read first, and wholly: a file that is no database, or a damaged one, is refused
     // before anything could be written to it.

@@ -24,6 +24,8 @@ inline constexpr char SqlTextCollation[] = "LOCALE_NOCASE";
 
 // " COLLATE LOCALE_NOCASE", to append to a compared or sorted text expression.
 QString CollateText();
+// Registers that collation on a connection of SQLite's own.
+void RegisterTextCollation(sqlite3 *db);
 
 enum class TSqlStep { Row, Done, Error };
 
