@@ -1,9 +1,12 @@
 #include "foundation/Bcompon.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -74,6 +77,22 @@ void TCaptionPanel::paintEvent(QPaintEvent *event)
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(contentsRect().adjusted(2, 0, -2, 0), FAlignment | Qt::AlignVCenter | Qt::TextSingleLine,
                      FCaption);
+}
+
+QScrollArea *TextScrollArea(QWidget *parent, QVBoxLayout *&body)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget;
+    QPalette colors = content->palette();
+    colors.setColor(QPalette::Window, Qt::white);
+    content->setPalette(colors);
+    content->setAutoFillBackground(true);
+    body = new QVBoxLayout(content);
+    scroll->setWidget(content);
+    return scroll;
 }
 
 bool WrapLine(QString &rest, QString &out, const TTextWidth &textWidth, int width)
@@ -220,4 +239,16 @@ void TMyStaticText::changeEvent(QEvent *event)
     if (event->type() == QEvent::FontChange)
         updateGeometry();
     TCaptionPanel::changeEvent(event);
+}
+
+void CentreOnScreen(QWidget *window)
+{
+    QScreen *screen = QApplication::activeWindow() ? QApplication::activeWindow()->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!window || !screen)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
 }

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -80,6 +81,8 @@ TCaptionPanel *Heading(QWidget *parent, const QString &caption)
     font.setPixelSize(TextPixels + 3);
     font.setBold(true);
     panel->setFont(font);
+    // Never squeezed below its caption's height.
+    panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     return panel;
 }
 
@@ -95,7 +98,11 @@ TCRINSTRDB_::TCRINSTRDB_(QWidget *parent)
     setPalette(colors);
     setAutoFillBackground(true);
 
-    auto *layout = new QVBoxLayout(this);
+    // What does not fit the window scrolls, and "OK" stays below.
+    auto *outer = new QVBoxLayout(this);
+    QVBoxLayout *layout = nullptr;
+    outer->addWidget(TextScrollArea(this, layout), 1);
+    layout->setContentsMargins(0, 0, 0, 0);
     PanelZG1 = Heading(this, TxtWorkProcedure() + u':');
     layout->addWidget(PanelZG1);
     const QString steps[] = { TxtPrintStep1(), TxtPrintStep2(), TxtPrintStep3(), TxtPrintStep4() };
@@ -158,7 +165,7 @@ TCRINSTRDB_::TCRINSTRDB_(QWidget *parent)
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(BtnOk);
-    layout->addLayout(buttons);
+    outer->addLayout(buttons);
 }
 
 void TCRINSTRDB_::ShowMoreDetails()

@@ -4,6 +4,7 @@
 #include "foundation/OvHelp.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -128,6 +129,11 @@ int ShowFileNotInFolder(QWidget *owner, const QString &name, int flags)
     return Attention(owner, text, flags);
 }
 
+int ShowFileNotFound(QWidget *owner, const QString &name, int flags)
+{
+    return Attention(owner, WithBracketedName(TxtFileNotFound(), name), flags);
+}
+
 int ShowColumnResizeError(QWidget *owner, const QString &detail, int flags)
 {
     return Attention(owner, WithBracketedName(TxtColumnResizeError(), detail), flags);
@@ -202,4 +208,21 @@ int ShowFormulaRight(QWidget *owner) { return Attention(owner, TxtAllCorrect(), 
 int ShowFormulaWrong(QWidget *owner) { return Attention(owner, TxtFunctionError(), MbOk); }
 int ShowRecalcIncomplete(QWidget *owner) { return Attention(owner, TxtRecalcIncomplete(), MbOk | MbIconWarning); }
 int ShowTooManyPriceTags(QWidget *owner) { return Attention(owner, TxtTooManyPriceTagsForOnePrint(), MbOk | MbIconWarning); }
+int ShowFieldValueRefused(QWidget *owner, const QString &caption) { return Attention(owner, TxtFieldValueInvalid() + QStringLiteral(" \"") + caption + u'"', MbOk | MbIconWarning); }
+int ShowDatabaseBusy(QWidget *owner) { return Attention(owner, TxtDatabaseBusy(), MbOk | MbIconWarning); }
+int ShowProgramAlreadyRunning(QWidget *owner) { return Attention(owner, TxtProgramAlreadyRunning(), MbOk); }
+int ShowNeedWordProcessor(QWidget *owner) { return Attention(owner, TxtNeedWord97(), MbOk); }
+int ShowSheetTemplateCreateError(QWidget *owner) { return ShowMessageBox(owner, TxtSheetTemplateCreateError(), TxtAttentionError(), MbOk); }
+int ShowDocumentCreateError(QWidget *owner) { return ShowMessageBox(owner, TxtDocumentCreateError(), TxtAttentionError(), MbOk); }
 // clang-format on
+
+QString ApplicationTitle()
+{
+    return qApp ? qApp->property("ornavikApplicationTitle").toString() : QString();
+}
+
+void SetApplicationTitle(const QString &title)
+{
+    if (qApp)
+        qApp->setProperty("ornavikApplicationTitle", title);
+}

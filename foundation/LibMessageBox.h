@@ -49,6 +49,13 @@ public:
 // Replaces the service (nullptr restores the Qt boxes); returns the one before.
 TMessageBoxService *SetMessageBoxService(TMessageBoxService *service);
 
+// The application's title, which captions the boxes that speak for the program as a
+// whole. Kept on the one application object, so every module of the process reads the
+// title the program set; not Qt's display name, which Qt would append to every window
+// caption.
+QString ApplicationTitle();
+void SetApplicationTitle(const QString &title);
+
 // Every named box goes through this. The first button is the default one; Escape
 // answers Cancel where there is one, No on a Yes/No box, OK on an OK box.
 int ShowMessageBox(QWidget *owner, const QString &text, const QString &caption, int flags);
@@ -56,6 +63,8 @@ int ShowMessageBox(QWidget *owner, const QString &text, const QString &caption, 
 // Boxes whose buttons and icon the caller gives.
 int AskReplaceFile(QWidget *owner, const QString &name, int flags);
 int ShowFileNotInFolder(QWidget *owner, const QString &name, int flags);
+// "Файл не найден (name)".
+int ShowFileNotFound(QWidget *owner, const QString &name, int flags);
 int ShowColumnResizeError(QWidget *owner, const QString &detail, int flags);
 int ShowNoRowsMarked(QWidget *owner, int flags);
 int ShowNoRowsSelected(QWidget *owner, int flags);
@@ -126,3 +135,15 @@ int ShowFormulaWrong(QWidget *owner);
 int ShowRecalcIncomplete(QWidget *owner);
 // A print whose rows ask for more tags than one print makes (MaxTagsPerPrint).
 int ShowTooManyPriceTags(QWidget *owner);
+// A value the column does not take: "Недопустимое значение поля" and the column's
+// caption in double quotes.
+int ShowFieldValueRefused(QWidget *owner, const QString &caption);
+// Another program holds the goods database's write lock.
+int ShowDatabaseBusy(QWidget *owner);
+// A second start while a copy of the program runs on the same data folder.
+int ShowProgramAlreadyRunning(QWidget *owner);
+// The word processor a command needs cannot be run.
+int ShowNeedWordProcessor(QWidget *owner);
+// The two failures of a word-processor print job.
+int ShowSheetTemplateCreateError(QWidget *owner);
+int ShowDocumentCreateError(QWidget *owner);

@@ -704,7 +704,10 @@
     X(TxtTemplateNameForbiddenChars, "Имя шаблона не может содержать символ / и переводы строк!") \
     X(TxtExample, "Пример:") \
     X(TxtRecalcIncomplete, "Не удалось пересчитать все строки таблицы!") \
-    X(TxtTooManyPriceTagsForOnePrint, "Слишком много ценников для одной печати!")
+    X(TxtTooManyPriceTagsForOnePrint, "Слишком много ценников для одной печати!") \
+    X(TxtFieldValueInvalid, "Недопустимое значение поля") \
+    X(TxtDatabaseBusy, "База данных занята другой программой, повторите попытку позже!") \
+    X(TxtProgramAlreadyRunning, "Программа уже запущена!")
 // clang-format on
 
 namespace {

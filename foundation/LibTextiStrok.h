@@ -712,3 +712,6 @@ QString TxtTemplateNameForbiddenChars();
 QString TxtExample();
 QString TxtRecalcIncomplete();
 QString TxtTooManyPriceTagsForOnePrint();
+QString TxtFieldValueInvalid();
+QString TxtDatabaseBusy();
+QString TxtProgramAlreadyRunning();

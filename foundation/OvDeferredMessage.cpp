@@ -67,7 +67,7 @@ void TDeferredMessage::Tick()
 {
     FTimer->Stop();
     if (!FText.isEmpty())
-        ShowMessageBox(FOwner, FText, QGuiApplication::applicationDisplayName(), FFlags);
+        ShowMessageBox(FOwner, FText, ApplicationTitle(), FFlags);
 }
 
 TDeferredMessage &DeferredMessage()

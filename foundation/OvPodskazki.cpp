@@ -4,11 +4,15 @@
 #include "foundation/LibSetCaptions.h"
 #include "foundation/LibTextiStrok.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TOvPodskazki::TOvPodskazki(QWidget *parent)
     : QFrame(parent)
@@ -29,7 +33,8 @@ TOvPodskazki::TOvPodskazki(QWidget *parent)
     QFont titleFont = PanelTitle->font();
     titleFont.setBold(true);
     PanelTitle->setFont(titleFont);
-    PanelTitle->setFixedHeight(26);
+    // As high as its font asks, so that a large font is not cut off.
+    PanelTitle->setFixedHeight(std::max(26, QFontMetrics(titleFont).height() + 10));
     SetControlText(PanelTitle, u' ' + TxtHints(), TxtPointAtHintAndClick());
     SBClose = new QToolButton(PanelTitle);
     SBClose->setAutoRaise(true);
@@ -48,10 +53,11 @@ TOvPodskazki::TOvPodskazki(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     layout->addWidget(PanelTitle);
-    auto *content = new QVBoxLayout;
+    // What does not fit the pane scrolls.
+    QVBoxLayout *content = nullptr;
+    layout->addWidget(TextScrollArea(this, content), 1);
     content->setContentsMargins(8, 4, 8, 8);
     content->setSpacing(4);
-    layout->addLayout(content);
 
     const QString first = QStringLiteral("1) ");
     const QString second = QStringLiteral("2) ");

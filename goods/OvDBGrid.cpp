@@ -1,6 +1,8 @@
 #include "goods/OvDBGrid.h"
 
 #include "foundation/Currency.h"
+#include "foundation/LibErrorLog.h"
+#include "foundation/LibMessageBox.h"
 #include "goods/DisplayFormat.h"
 #include "goods/OvPapki.h"
 #include "goods/TTabs.h"
@@ -18,6 +20,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -110,8 +113,7 @@ void TGoodsGridModel::SetDataSet(TSqlDataSet *dataSet)
                << connect(dataSet, &TSqlDataSet::RowInserted, this, &TGoodsGridModel::RowInserted)
                << connect(dataSet, &TSqlDataSet::RowRemoved, this, &TGoodsGridModel::RowRemoved)
                << connect(dataSet, &TSqlDataSet::CurrentChanged, this, &TGoodsGridModel::CurrentChanged)
-               << connect(dataSet, &TSqlDataSet::StateChanged, this,
-                          [this] { CurrentChanged(FDataSet ? FDataSet->RecNo() : 0); })
+               << connect(dataSet, &TSqlDataSet::StateChanged, this, &TGoodsGridModel::StateChanged)
                << connect(dataSet, &QObject::destroyed, this, &TGoodsGridModel::RowsReset);
     }
     RowsReset();
@@ -121,7 +123,13 @@ void TGoodsGridModel::RowsReset()
 {
     beginResetModel();
     FRowCount = FDataSet && FDataSet->IsOpen() ? FDataSet->RecordCount() : 0;
-    FCurrentRow = FDataSet ? FDataSet->RecNo() - 1 : -1;
+    FInsertRow = -1;
+    FInsertPosted = false;
+    if (FDataSet && FDataSet->State() == TDataSetState::Insert) {
+        FInsertRow = FDataSet->InsertIndex();
+        ++FRowCount;
+    }
+    FCurrentRow = FInsertRow >= 0 ? FInsertRow : FDataSet ? RowOfRecNo(FDataSet->RecNo()) : -1;
     if (FDefaultColumns)
         MakeDefaultColumns();
     MapFields();
@@ -129,15 +137,30 @@ void TGoodsGridModel::RowsReset()
     emit ColumnsChanged();
 }
 
+int TGoodsGridModel::RecNoOfRow(int row) const
+{
+    if (FInsertRow < 0 || row < FInsertRow)
+        return row + 1;
+    return row == FInsertRow ? 0 : row;
+}
+
+int TGoodsGridModel::RowOfRecNo(int recNo) const
+{
+    return FInsertRow < 0 || recNo - 1 < FInsertRow ? recNo - 1 : recNo;
+}
+
 void TGoodsGridModel::RowChanged(int recNo)
 {
-    if (recNo >= 1 && recNo <= FRowCount)
-        emit dataChanged(index(recNo - 1, 0), index(recNo - 1, std::max(columnCount() - 1, 0)));
+    const int row = RowOfRecNo(recNo);
+    if (recNo >= 1 && row < FRowCount)
+        emit dataChanged(index(row, 0), index(row, std::max(columnCount() - 1, 0)));
 }
 
 void TGoodsGridModel::RowInserted(int recNo)
 {
-    const int row = std::clamp(recNo - 1, 0, FRowCount);
+    if (std::exchange(FInsertPosted, false))
+        return;
+    const int row = std::clamp(RowOfRecNo(recNo), 0, FRowCount);
     beginInsertRows(QModelIndex(), row, row);
     ++FRowCount;
     endInsertRows();
@@ -145,9 +168,10 @@ void TGoodsGridModel::RowInserted(int recNo)
 
 void TGoodsGridModel::RowRemoved(int recNo)
 {
-    if (recNo < 1 || recNo > FRowCount)
+    const int row = RowOfRecNo(recNo);
+    if (recNo < 1 || row >= FRowCount)
         return;
-    beginRemoveRows(QModelIndex(), recNo - 1, recNo - 1);
+    beginRemoveRows(QModelIndex(), row, row);
     --FRowCount;
     endRemoveRows();
 }
@@ -155,11 +179,47 @@ void TGoodsGridModel::RowRemoved(int recNo)
 void TGoodsGridModel::CurrentChanged(int recNo)
 {
     const int previous = FCurrentRow;
-    FCurrentRow = recNo - 1;
+    FCurrentRow = FInsertRow >= 0 ? FInsertRow : RowOfRecNo(recNo);
     for (const int row : { previous, FCurrentRow }) {
         if (row >= 0 && row < FRowCount)
             emit headerDataChanged(Qt::Vertical, row, row);
     }
+}
+
+void TGoodsGridModel::StateChanged()
+{
+    const bool inserting = FDataSet && FDataSet->State() == TDataSetState::Insert;
+    if (inserting && FInsertRow < 0) {
+        const int row = std::clamp(FDataSet->InsertIndex(), 0, FRowCount);
+        beginInsertRows(QModelIndex(), row, row);
+        FInsertRow = row;
+        ++FRowCount;
+        endInsertRows();
+        emit InsertRowShown(row);
+    } else if (!inserting && FInsertRow >= 0) {
+        const int row = FInsertRow;
+        FInsertRow = -1;
+        if (FDataSet && FDataSet->IsOpen() && FDataSet->RecordCount() == FRowCount) {
+            // Posted: the row now stands in the data set where it was shown.
+            FInsertPosted = true;
+            emit dataChanged(index(row, 0), index(row, std::max(columnCount() - 1, 0)));
+        } else {
+            beginRemoveRows(QModelIndex(), row, row);
+            --FRowCount;
+            endRemoveRows();
+        }
+    }
+    CurrentChanged(FDataSet ? FDataSet->RecNo() : 0);
+}
+
+QVariant TGoodsGridModel::CellValue(int row, int field) const
+{
+    return row == FInsertRow ? FDataSet->Value(field) : FDataSet->RowValue(RecNoOfRow(row), field);
+}
+
+QString TGoodsGridModel::CellText(int row, int field) const
+{
+    return row == FInsertRow ? FDataSet->AsString(field) : FDataSet->RowText(RecNoOfRow(row), field);
 }
 
 void TGoodsGridModel::SetFont(const QFont &font)
@@ -284,7 +344,7 @@ QString TGoodsGridModel::DisplayText(int row, int column) const
     if (field < 0 || !FDataSet)
         return {};
     const TSqlField &info = FDataSet->Field(field);
-    const QVariant value = FDataSet->RowValue(row + 1, field);
+    const QVariant value = CellValue(row, field);
     if (!value.isValid())
         return {};
     if (info.Kind == TFieldKind::Currency || info.Kind == TFieldKind::Float) {
@@ -299,7 +359,7 @@ QString TGoodsGridModel::DisplayText(int row, int column) const
                value.typeId() == QMetaType::QDateTime) {
         return FormatDateTimeDisplay(info.DisplayFormat, value.toDateTime());
     }
-    return FDataSet->RowText(row + 1, field);
+    return CellText(row, field);
 }
 
 QString TGoodsGridModel::EditText(int row, int column) const
@@ -309,10 +369,10 @@ QString TGoodsGridModel::EditText(int row, int column) const
         return {};
     const TSqlField &info = FDataSet->Field(field);
     if (!info.EditFormat.isEmpty()) {
-        if (const std::optional<TCurrency> money = MoneyOf(FDataSet->RowValue(row + 1, field)))
+        if (const std::optional<TCurrency> money = MoneyOf(CellValue(row, field)))
             return FormatNumberDisplay(info.EditFormat, *money);
     }
-    return FDataSet->RowText(row + 1, field);
+    return CellText(row, field);
 }
 
 int TGoodsGridModel::rowCount(const QModelIndex &parent) const
@@ -356,14 +416,28 @@ bool TGoodsGridModel::setData(const QModelIndex &index, const QVariant &value, i
     const int field = FieldOfColumn(index.column());
     if (field < 0)
         return false;
-    const int recNo = index.row() + 1;
-    if (FDataSet->RecNo() != recNo && !FDataSet->SetRecNo(recNo))
+    const int recNo = RecNoOfRow(index.row());
+    if (recNo > 0 && (FDataSet->RecNo() != recNo || FDataSet->State() == TDataSetState::Insert) &&
+        !FDataSet->SetRecNo(recNo))
         return false;
+    // A new row is posted with its first value.
+    const QString text = value.toString();
+    if (recNo == 0 && text.isEmpty())
+        return true;
     if (!FDataSet->Edit())
         return false;
     // Each cell is posted as it is left, so the row's formulas show at once.
-    if (!FDataSet->SetValue(field, value.toString()) || !FDataSet->Post()) {
-        FDataSet->Cancel();
+    const bool taken = FDataSet->SetValue(field, text);
+    if (!taken || !FDataSet->Post()) {
+        const QString error = FDataSet->LastError();
+        const bool busy = taken && IsBusyError(FDataSet->LastErrorCode());
+        // A new row stays new without the value; a row being edited is as it was.
+        if (FDataSet->State() == TDataSetState::Insert)
+            FDataSet->RevertValue(field);
+        else
+            FDataSet->Cancel();
+        // The row may have moved up when a new row elsewhere was left.
+        emit ValueRefused(recNo > 0 ? RowOfRecNo(recNo) : index.row(), index.column(), text, error, busy);
         return false;
     }
     return true;
@@ -374,7 +448,9 @@ QVariant TGoodsGridModel::headerData(int section, Qt::Orientation orientation, i
     if (orientation == Qt::Vertical) {
         if (role != Qt::DisplayRole || section != FCurrentRow || !FDataSet)
             return {};
-        const bool editing = FDataSet->State() == TDataSetState::Edit || FDataSet->State() == TDataSetState::Insert;
+        if (section == FInsertRow)
+            return QStringLiteral("*");
+        const bool editing = FDataSet->State() == TDataSetState::Edit;
         return editing ? QStringLiteral("I") : QStringLiteral("\u25B6");
     }
     if (section < 0 || section >= FColumns.size())
@@ -533,6 +609,18 @@ TOvDBGrid::TOvDBGrid(QWidget *parent)
     indicator->setFixedWidth(fontMetrics().height() + 4);
 
     connect(FModel, &TGoodsGridModel::ColumnsChanged, this, &TOvDBGrid::ApplyColumnsToHeader);
+    // After the editor that handed the value in has closed.
+    connect(FModel, &TGoodsGridModel::ValueRefused, this, &TOvDBGrid::RefuseValue, Qt::QueuedConnection);
+    // A new row comes in as the current one, in the column the user stands in.
+    connect(FModel, &TGoodsGridModel::InsertRowShown, this, [this](int row) {
+        if (FWalking)
+            return;
+        const int column = std::max(currentIndex().column(), 0);
+        FFollowing = true;
+        selectionModel()->setCurrentIndex(FModel->index(row, std::min(column, std::max(ColumnCount() - 1, 0))),
+                                          QItemSelectionModel::NoUpdate);
+        FFollowing = false;
+    });
     // A drag carries the current row to the folders tree; the tree's owner moves the
     // selected rows when there are several.
     FModel->OnDragData = [this]() -> QMimeData * {
@@ -614,7 +702,7 @@ void TOvDBGrid::SetSelectedColumn(int column)
 {
     if (column < 0 || column >= ColumnCount())
         return;
-    const int row = std::max(currentIndex().row(), DataSet() ? DataSet()->RecNo() - 1 : 0);
+    const int row = std::max(currentIndex().row(), DataSet() ? FModel->RowOfRecNo(DataSet()->RecNo()) : 0);
     selectionModel()->setCurrentIndex(FModel->index(std::max(row, 0), column), QItemSelectionModel::NoUpdate);
 }
 
@@ -671,8 +759,11 @@ QList<int> TOvDBGrid::SelectedRecNos() const
     QList<int> recNos;
     const QItemSelection selection = selectionModel()->selection();
     for (const QItemSelectionRange &range : selection) {
-        for (int row = range.top(); row <= range.bottom(); ++row)
-            recNos.append(row + 1);
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            // The new row is not in the data set yet.
+            if (const int recNo = FModel->RecNoOfRow(row); recNo > 0)
+                recNos.append(recNo);
+        }
     }
     std::sort(recNos.begin(), recNos.end());
     recNos.erase(std::unique(recNos.begin(), recNos.end()), recNos.end());
@@ -681,16 +772,19 @@ QList<int> TOvDBGrid::SelectedRecNos() const
 
 void TOvDBGrid::SetRowSelected(int recNo, bool selected)
 {
-    if (recNo < 1 || recNo > FModel->rowCount())
+    const int row = FModel->RowOfRecNo(recNo);
+    if (recNo < 1 || row >= FModel->rowCount())
         return;
-    selectionModel()->select(FModel->index(recNo - 1, 0),
+    selectionModel()->select(FModel->index(row, 0),
                              (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
                                  QItemSelectionModel::Rows);
 }
 
 void TOvDBGrid::SelectRecNos(const QList<int> &recNos)
 {
-    QList<int> sorted = recNos;
+    QList<int> sorted;
+    for (const int recNo : recNos)
+        sorted.append(FModel->RowOfRecNo(recNo));
     std::sort(sorted.begin(), sorted.end());
     QItemSelection selection;
     const int last = FModel->columnCount() - 1;
@@ -698,7 +792,7 @@ void TOvDBGrid::SelectRecNos(const QList<int> &recNos)
         qsizetype j = i;
         while (j + 1 < sorted.size() && sorted.at(j + 1) <= sorted.at(j) + 1)
             ++j;
-        const int top = sorted.at(i) - 1, bottom = sorted.at(j) - 1;
+        const int top = sorted.at(i), bottom = sorted.at(j);
         if (top >= 0 && bottom < FModel->rowCount() && last >= 0)
             selection.select(FModel->index(top, 0), FModel->index(bottom, last));
         i = j + 1;
@@ -728,6 +822,26 @@ QRect TOvDBGrid::CurrentCellRect() const
     return QRect(viewport()->mapToGlobal(cell.topLeft()), cell.size());
 }
 
+void TOvDBGrid::RefuseValue(int row, int column, const QString &text, const QString &error, bool busy)
+{
+    WriteErrorLog(ErrorLogExceptionText(0, QStringLiteral("TOvDBGrid"), error, QStringLiteral("QTableView")));
+    // The box comes while no editor is open: one that lost its focus to the box would
+    // hand the same text in again.
+    if (busy)
+        ShowDatabaseBusy(window());
+    else
+        ShowFieldValueRefused(window(), ColumnTitle(column));
+    const QModelIndex cell = FModel->index(row, column);
+    if (!cell.isValid() || !isVisible() || FReadOnly)
+        return;
+    setCurrentIndex(cell);
+    edit(cell);
+    if (auto *editor = qobject_cast<QLineEdit *>(indexWidget(cell))) {
+        editor->setText(text);
+        editor->setFocus();
+    }
+}
+
 void TOvDBGrid::PressEditButton()
 {
     if (OnEditButtonClick)
@@ -753,17 +867,21 @@ void TOvDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &pr
 {
     QTableView::currentChanged(current, previous);
     TSqlDataSet *dataSet = DataSet();
-    if (FFollowing || FWalking || !dataSet || !current.isValid() || current.row() + 1 == dataSet->RecNo())
+    if (FFollowing || FWalking || !dataSet || !current.isValid())
         return;
-    dataSet->SetRecNo(current.row() + 1);
+    // The new row itself is no record yet; any other row leaves it.
+    const int recNo = FModel->RecNoOfRow(current.row());
+    if (recNo > 0 && (recNo != dataSet->RecNo() || dataSet->State() == TDataSetState::Insert))
+        dataSet->SetRecNo(recNo);
 }
 
 void TOvDBGrid::FollowDataSetRow(int recNo)
 {
-    if (FWalking || recNo < 1 || recNo > FModel->rowCount())
+    const int row = FModel->RowOfRecNo(recNo);
+    if (FWalking || recNo < 1 || row >= FModel->rowCount())
         return;
     const QModelIndex current = currentIndex();
-    if (current.isValid() && current.row() == recNo - 1)
+    if (current.isValid() && current.row() == row)
         return;
     int column = current.isValid() ? current.column() : -1;
     for (int i = 0; column < 0 && i < ColumnCount(); ++i) {
@@ -771,7 +889,7 @@ void TOvDBGrid::FollowDataSetRow(int recNo)
             column = i;
     }
     FFollowing = true;
-    selectionModel()->setCurrentIndex(FModel->index(recNo - 1, std::max(column, 0)), QItemSelectionModel::NoUpdate);
+    selectionModel()->setCurrentIndex(FModel->index(row, std::max(column, 0)), QItemSelectionModel::NoUpdate);
     FFollowing = false;
 }
 

@@ -82,6 +82,14 @@ public:
     QString DisplayText(int row, int column) const;
     QString EditText(int row, int column) const;
 
+    // A row being inserted shows as a row of its own until it is posted or cancelled:
+    // the data set's record number of a row (0 for that new row) and the row of a
+    // record number.
+    int RecNoOfRow(int row) const;
+    int RowOfRecNo(int recNo) const;
+    // The row of the new row being inserted; -1 when there is none.
+    int InsertRow() const { return FInsertRow; }
+
     void SetEditable(bool editable) { FEditable = editable; }
     bool Editable() const { return FEditable; }
     // Makes the drag data of the rows being dragged; none: no drag.
@@ -100,6 +108,11 @@ signals:
     // The columns were replaced, moved, added or removed: the view applies their widths
     // and visibility again.
     void ColumnsChanged();
+    // A typed value the data set did not take (it does not convert, is too long, or its
+    // post failed, busy when another program held the lock); the row is as it was.
+    void ValueRefused(int row, int column, const QString &text, const QString &error, bool busy);
+    // A new row being inserted has come into view at that row.
+    void InsertRowShown(int row);
 
 private:
     void RowsReset();
@@ -107,6 +120,9 @@ private:
     void RowInserted(int recNo);
     void RowRemoved(int recNo);
     void CurrentChanged(int recNo);
+    void StateChanged();
+    QVariant CellValue(int row, int field) const;
+    QString CellText(int row, int field) const;
     void MapFields();
     void MakeDefaultColumns();
 
@@ -119,6 +135,9 @@ private:
     bool FEditable = true;
     int FRowCount = 0;
     int FCurrentRow = -1;
+    int FInsertRow = -1;
+    // The posted new row is the one already shown: the data set's report of it adds none.
+    bool FInsertPosted = false;
 };
 
 class TOvDBGrid;
@@ -244,6 +263,11 @@ public:
     // The record that the formulas plug-in uses to reach this grid. It stays valid as
     // long as the grid lives.
     const TDBGridRecord *GridRecord();
+
+    // A value the cell did not take is never thrown away unseen: the error log gets its
+    // line, a box says why, and the text waits in the cell's editor for correction
+    // (Escape drops it).
+    void RefuseValue(int row, int column, const QString &text, const QString &error, bool busy);
 
     // Presses the current cell's edit button, as the user does.
     void PressEditButton();

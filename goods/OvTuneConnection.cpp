@@ -96,9 +96,14 @@ void TOvTuneConnection::DoBeginTransComplete(int level, bool ok, const QString &
             ShowTableReadOnly(nullptr);
             return;
         }
-        // Mostly the level cap: the command can run once the earlier changes are saved.
-        if (AskSaveBeforeCommand(nullptr) == IdYes)
+        if (FConnection && IsBusyError(FConnection->LastErrorCode())) {
+            // Another program holds the write lock: saving would not help.
+            WriteErrorLog(QStringLiteral("TOvTuneConnection: no level opened: ") + error);
+            ShowDatabaseBusy(nullptr);
+        } else if (AskSaveBeforeCommand(nullptr) == IdYes) {
+            // Mostly the level cap: the command can run once the earlier changes are saved.
             SaveChanges();
+        }
     } else if (status == TEventStatus::Ok) {
         FTransactionCount = level;
         SetActionsEnabled(true);

@@ -328,14 +328,20 @@ void TTuneDBGrid::EditCellValue(QObject *sender)
     const QRect cell = grid->CurrentCellRect();
     TSqlDataSet *dataSet = grid->DataSet();
     const int field = grid->FieldOfColumn(grid->SelectedColumn());
-    if (field >= 0 && !dataSet->IsEmpty()) {
+    if (field >= 0 && (!dataSet->IsEmpty() || dataSet->State() == TDataSetState::Insert)) {
         const TSqlField info = dataSet->Field(field);
-        auto post = [dataSet, field](const QVariant &value) {
-            // A value the field does not take is dropped.
+        auto post = [&](const QVariant &value) {
             if (!dataSet->Edit())
                 return;
-            if (!dataSet->SetValue(field, value) || !dataSet->Post())
-                dataSet->Cancel();
+            const bool taken = dataSet->SetValue(field, value);
+            if (taken && dataSet->Post())
+                return;
+            // Refused as a typed value is: told, and waiting in the cell's editor.
+            const QString error = dataSet->LastError();
+            const bool busy = taken && IsBusyError(dataSet->LastErrorCode());
+            dataSet->Cancel();
+            const QModelIndex at = grid->currentIndex();
+            grid->RefuseValue(at.row(), at.column(), dataSet->TextConverter().ToText(info, value), error, busy);
         };
         switch (info.Kind) {
         case TFieldKind::DateTime: {

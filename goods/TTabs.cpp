@@ -1,6 +1,7 @@
 #include "goods/TTabs.h"
 
 #include "foundation/Currency.h"
+#include "foundation/LibErrorLog.h"
 #include "foundation/LibMessageBox.h"
 #include "foundation/LibTextiStrok.h"
 #include "goods/CrCopField.h"
@@ -275,7 +276,16 @@ bool TMyTab::EditRow()
 
 bool TMyTab::PostRow()
 {
-    return !CheckReadOnly() && Post();
+    if (CheckReadOnly())
+        return false;
+    if (Post())
+        return true;
+    // A change that cannot reach a locked database goes, but never unseen.
+    if (IsBusyError(LastErrorCode())) {
+        WriteErrorLog(QStringLiteral("TMyTab.PostRow: ") + LastError());
+        ShowDatabaseBusy(nullptr);
+    }
+    return false;
 }
 
 QString TMyTab::CaptionOfField(const QString &column)

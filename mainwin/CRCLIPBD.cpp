@@ -2,6 +2,7 @@
 
 #include "foundation/ClipboardText.h"
 #include "foundation/LibTextiStrok.h"
+#include "foundation/StrsText.h"
 #include "goods/GoodsSql.h"
 #include "goods/OvDBGrid.h"
 #include "goods/RowOperations.h"
@@ -148,8 +149,10 @@ void TCRCLIPBD_::WriteRows(const QList<int> &dataOfColumn)
         for (const TTarget &target : std::as_const(targets)) {
             // A missing field of a short line is an empty cell; a value the column refuses
             // leaves that cell alone.
-            const QString text = cells.value(target.Data);
             const TSqlField &field = dataSet->Field(target.Field);
+            QString text = cells.value(target.Data);
+            if (field.FieldName.compare(QLatin1String("NAME"), Qt::CaseInsensitive) == 0)
+                text = BoundedTagCount(text);
             if (IsTextKind(field.Kind) && field.Size > 0 && text.size() > field.Size)
                 continue;
             dataSet->SetValue(target.Field, text);

@@ -106,6 +106,8 @@ void TCrTuneDB_::BuildPages()
 {
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    // Every page's tab in sight: the dialog is as wide as they need.
+    PageControl1->setUsesScrollButtons(false);
 
     TabPrint = AddPage(PageControl1, TxtPrint());
     RadioButtonMSWordExcel = new QRadioButton(TxtOutputToWordExcel(), TabPrint);

@@ -193,7 +193,7 @@ TMainOrnavikKivo_::TMainOrnavikKivo_(QWidget *parent)
     ConnectEvents();
 
     FAppTitle = TxtProgramPurpose();
-    QGuiApplication::setApplicationDisplayName(FAppTitle);
+    SetApplicationTitle(FAppTitle);
     setWindowTitle(FAppTitle);
     SetTexts();
     SetApplicationWindow(this);
@@ -834,7 +834,7 @@ void TMainOrnavikKivo_::CreateMenus()
     QMenu *printWith = PopupMenu1->addMenu(QString());
     printWith->setObjectName(QStringLiteral("NPrintVBCennici"));
     Texts(printWith, &TxtPrintPriceTags);
-    printWith->menuAction()->setEnabled(false);
+    printWith->menuAction()->setEnabled(act("ActionPrintVBCennici")->isEnabled());
     connect(act("ActionPrintVBCennici"), &QAction::changed, printWith,
             [printWith, this] { printWith->menuAction()->setEnabled(Action("ActionPrintVBCennici")->isEnabled()); });
     connect(printWith, &QMenu::aboutToShow, this, [printWith, this] {
@@ -930,10 +930,6 @@ void TMainOrnavikKivo_::ConnectEvents()
         lockEdit = true;
         OrnavikTab->ToggleMark(QStringLiteral("NAME"));
     };
-    connect(OrnavikTab, &TSqlDataSet::CurrentChanged, this, [this] {
-        if (FAddedRowKey != 0)
-            QTimer::singleShot(0, this, &TMainOrnavikKivo_::DropEmptyAddedRow);
-    });
 
     OvPapkiA->onChangePapki = [this](QObject *, const QList<int> &keys) {
         if (OrnavikTab->SetFolderFilter(keys))
@@ -1156,37 +1152,9 @@ bool TMainOrnavikKivo_::AddGridRow(bool atEnd)
 {
     if (!OrnavikTab->IsOpen() || OvDBGrid->ReadOnly() || OrnavikTab->CheckReadOnly())
         return false;
-    const bool added = atEnd ? OrnavikTab->Append() : OrnavikTab->Insert();
-    if (!added || !OrnavikTab->Post()) {
-        OrnavikTab->Cancel();
-        return false;
-    }
-    FAddedRowKey = OrnavikTab->FieldValue(QStringLiteral("i1")).toLongLong();
-    return true;
-}
-
-void TMainOrnavikKivo_::DropEmptyAddedRow()
-{
-    const qint64 key = FAddedRowKey;
-    if (key == 0 || !OrnavikTab->IsOpen() || OrnavikTab->FieldValue(QStringLiteral("i1")).toLongLong() == key)
-        return;
-    FAddedRowKey = 0;
-    // Left without a value: the row goes again, as if it had never been added.
-    QString filled;
-    for (const QString &column : OrnavikTab->LoadUserFieldNames().value_or(QStringList())) {
-        const QString name = OvPADOConnection->ColumnName(OrnavikTab->TableName(), column);
-        if (name.isEmpty())
-            return;
-        filled += QStringLiteral(" OR coalesce(%1, '') <> ''").arg(TSqlConnection::QuoteIdentifier(name));
-    }
-    const QString table = OvPADOConnection->TableName(OrnavikTab->TableName());
-    if (table.isEmpty())
-        return;
-    if (OvPADOConnection->Exec(QStringLiteral("DELETE FROM %1 WHERE i1 = ?1 AND NOT (0%2)")
-                                   .arg(TSqlConnection::QuoteIdentifier(table), filled),
-                               { key }) &&
-        OvPADOConnection->Changes() > 0)
-        OrnavikTab->Requery();
+    // The new row waits in the grid: its first value posts it, Escape or leaving it
+    // takes it away.
+    return atEnd ? OrnavikTab->Append() : OrnavikTab->Insert();
 }
 
 bool TMainOrnavikKivo_::GridKeyPress(QKeyEvent *event)
@@ -1198,13 +1166,19 @@ bool TMainOrnavikKivo_::GridKeyPress(QKeyEvent *event)
     }
     // A key that comes to the grid from its open cell editor.
     const bool editing = QApplication::focusWidget() != OvDBGrid;
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !editing &&
-        (OrnavikTab->State() == TDataSetState::Edit || OrnavikTab->State() == TDataSetState::Insert)) {
-        OrnavikTab->PostRow();
+    const bool inRow = OrnavikTab->State() == TDataSetState::Edit || OrnavikTab->State() == TDataSetState::Insert;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !editing && inRow) {
+        // A new row without a value is not posted empty.
+        if (OrnavikTab->Modified())
+            OrnavikTab->PostRow();
         return true;
     }
     if (editing)
         return false;
+    if (event->key() == Qt::Key_Escape && inRow) {
+        OrnavikTab->Cancel();
+        return true;
+    }
     if (event->key() == Qt::Key_Delete && modifiers == Qt::ControlModifier) {
         if (!OvDBGrid->ReadOnly() && OrnavikTab->IsOpen() && !OrnavikTab->IsEmpty() && AskDeleteRow(this) == IdYes)
             OrnavikTab->DeleteRow();
@@ -1214,8 +1188,15 @@ bool TMainOrnavikKivo_::GridKeyPress(QKeyEvent *event)
         return false;
     if (event->key() == Qt::Key_Insert)
         return AddGridRow(false) || true;
-    if (event->key() == Qt::Key_Down && (OrnavikTab->IsEmpty() || OrnavikTab->RecNo() == OrnavikTab->RecordCount()))
-        return AddGridRow(true) || true;
+    if (event->key() == Qt::Key_Down) {
+        const int rows = OvDBGrid->model()->rowCount();
+        if (rows > 0 && OvDBGrid->currentIndex().row() < rows - 1)
+            return false;
+        // On the last row a new one comes, unless the last row is a new one already.
+        if (OrnavikTab->State() != TDataSetState::Insert)
+            AddGridRow(true);
+        return true;
+    }
     return false;
 }
 

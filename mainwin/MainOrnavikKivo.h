@@ -72,9 +72,9 @@ public:
     // Goods rows dropped from the grid on a folder of the tree: the dragged row, or
     // every selected row when there are several, go into that folder ("Вне папок": none).
     void MoveRowsToFolder(int key, const TElementDragObject &object);
-    // A new empty row in the grid, after the current one or at the end, as the grid's
-    // Insert and Down keys add it; it goes again when left empty. Ctrl+Delete deletes
-    // the current row after asking.
+    // A new row in the grid, before the current one or at the end, as the grid's Insert
+    // and Down keys add it: it reaches the database with its first value, and Escape or
+    // leaving it takes it away. Ctrl+Delete deletes the current row after asking.
     bool AddGridRow(bool atEnd);
 
     // The window's action of that name; none when there is no such action.
@@ -166,15 +166,12 @@ private:
     // The field of the grid's selected column; empty when there is none.
     QString SelectedFieldName() const;
     bool GridKeyPress(QKeyEvent *event);
-    void DropEmptyAddedRow();
 
     QString FAppTitle;
     QString FStartParam;
     bool FShown = false;
     bool FClosing = false;
     bool FEndedAtOnce = false;
-    // The row the grid's keys added last, until it is left.
-    qint64 FAddedRowKey = 0;
     QHash<QString, QAction *> FActions;
     QStringList FPendingActions;
     struct TTextBinding

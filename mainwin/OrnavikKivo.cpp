@@ -2,6 +2,8 @@
 #include "foundation/CrParol.h"
 #include "foundation/LibErrorLog.h"
 #include "foundation/LibImportKivo.h"
+#include "foundation/LibMessageBox.h"
+#include "foundation/LibPathsFiles.h"
 #include "mainwin/MainOrnavikKivo.h"
 #include "mainwin/ProgramStart.h"
 
@@ -22,18 +24,26 @@ int main(int argc, char *argv[])
         QCoreApplication::installTranslator(&qtTexts);
     if (!DataFolderReady())
         return 1;
+    // Before anything is logged or read: a second copy leaves every file to the first.
+    TProgramInstance instance(SettingsFolder());
+    if (!instance.Acquire()) {
+        ReportProgramAlreadyRunning(instance);
+        return 0;
+    }
     WriteErrorLog(QString());
     WriteErrorLog(QString());
     WriteErrorLog(ErrorLogStartText());
-    QGuiApplication::setApplicationDisplayName(QString());
+    SetApplicationTitle(QString());
     UsePasswordDialogs();
 
     int result = 0;
     {
         TMainOrnavikKivo_ window;
+        instance.OnShowWanted = [&window] { BringWindowToFront(&window); };
         window.SetStartParam(StartParameter(QCoreApplication::arguments()));
         window.show();
         result = tapp::exec();
+        instance.OnShowWanted = nullptr;
     }
     if (!ProgramEndedAtOnce())
         WriteErrorLog(ErrorLogStopText());

@@ -395,8 +395,11 @@ void TEditPrintCennici::LoadTunes()
     if (!FNamesCennici)
         return;
     FillTemplateList(FNamesCennici);
+    // An index kept while the folder held fewer templates (none: -1) leaves the list's
+    // own choice, so that a template is chosen whenever there is one.
     const int index = ReadSettingIntDef(ItemIndexKey(), 0);
-    FNamesCennici->setCurrentIndex(index >= 0 && index < FNamesCennici->count() ? index : -1);
+    if (index >= 0 && index < FNamesCennici->count())
+        FNamesCennici->setCurrentIndex(index);
 }
 
 void TEditPrintCennici::SaveTunes()

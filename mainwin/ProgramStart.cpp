@@ -5,6 +5,12 @@
 #include "foundation/LibPathsFiles.h"
 #include "foundation/LibTextiStrok.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QWidget>
+
 #include <cxxabi.h>
 
 #include <any>
@@ -147,4 +153,84 @@ void SetProgramEndedAtOnce()
 bool ProgramEndedAtOnce()
 {
     return gEndedAtOnce;
+}
+
+namespace {
+
+// The socket of the copy that runs on a data folder: in the user's own runtime folder
+// where there is one, else among the user's sockets in the temporary folder.
+QString InstanceServerName(const QString &dataFolder)
+{
+    const QByteArray hash =
+        QCryptographicHash::hash(QDir(dataFolder).absolutePath().toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    const QString name = QStringLiteral("ornavik-kivo-") + QString::fromLatin1(hash);
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QDir(runtime).exists() ? QDir(runtime).filePath(name) : name;
+}
+
+} // namespace
+
+TProgramInstance::TProgramInstance(const QString &dataFolder, QObject *parent)
+    : QObject(parent)
+    , FLockFileName(QDir(dataFolder).filePath(QStringLiteral("OrnavikKivo.lock")))
+    , FServerName(InstanceServerName(dataFolder))
+    , FLock(FLockFileName)
+{
+    // Never stale by age: only a lock whose process is gone is taken over.
+    FLock.setStaleLockTime(0);
+}
+
+TProgramInstance::~TProgramInstance()
+{
+    delete FServer;
+    FLock.unlock();
+}
+
+bool TProgramInstance::Acquire()
+{
+    if (FLock.isLocked())
+        return true;
+    if (!FLock.tryLock(0))
+        return false;
+    FServer = new QLocalServer;
+    FServer->setSocketOptions(QLocalServer::UserAccessOption);
+    // A socket left by a copy that is gone: this one holds the lock now.
+    QLocalServer::removeServer(FServerName);
+    connect(FServer, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket *later = FServer->nextPendingConnection()) {
+            later->disconnectFromServer();
+            later->deleteLater();
+            if (OnShowWanted)
+                OnShowWanted();
+        }
+    });
+    // Without the socket the lock still keeps a second copy out.
+    FServer->listen(FServerName);
+    return true;
+}
+
+bool TProgramInstance::ShowRunningCopy()
+{
+    QLocalSocket running;
+    running.connectToServer(FServerName);
+    if (!running.waitForConnected(1000))
+        return false;
+    running.disconnectFromServer();
+    return true;
+}
+
+void ReportProgramAlreadyRunning(TProgramInstance &instance)
+{
+    instance.ShowRunningCopy();
+    ShowProgramAlreadyRunning(nullptr);
+}
+
+void BringWindowToFront(QWidget *window)
+{
+    if (!window)
+        return;
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
 }

@@ -4,11 +4,14 @@
 #pragma once
 
 #include <QApplication>
+#include <QLockFile>
 #include <QString>
 #include <QStringList>
 
 #include <exception>
 #include <functional>
+
+class QLocalServer;
 
 // The application of the main program. An exception that leaves an event handler ends
 // here instead of in the message loop: one error-log line, nothing shown, and the
@@ -53,3 +56,38 @@ bool ProgramEndedAtOnce();
 // Before anything is logged: false, after telling the user, when the data folder
 // cannot be made, so that the program refuses to start.
 bool DataFolderReady();
+
+// One running copy of the program per data folder: two copies on one database would
+// revert each other's edits and overwrite each other's settings. The lock is a file in
+// the data folder, taken over when the process that left it is gone; a local socket
+// beside the user's other sockets lets a later start ask the running copy to show itself.
+class TProgramInstance : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TProgramInstance(const QString &dataFolder, QObject *parent = nullptr);
+    ~TProgramInstance() override;
+
+    // Takes the lock and listens for later starts; false when a running copy holds it.
+    bool Acquire();
+    // Asks the running copy to bring its window to the front; false when it could not
+    // be reached.
+    bool ShowRunningCopy();
+    QString LockFileName() const { return FLockFileName; }
+
+    // Told when a later start asked this copy to show itself.
+    std::function<void()> OnShowWanted;
+
+private:
+    QString FLockFileName;
+    QString FServerName;
+    QLockFile FLock;
+    QLocalServer *FServer = nullptr;
+};
+
+// A later start while a copy runs: that copy comes to the front where it can, and the
+// user is told "Программа уже запущена!".
+void ReportProgramAlreadyRunning(TProgramInstance &instance);
+// Brings a window to the front, out of its minimized state.
+void BringWindowToFront(QWidget *window);

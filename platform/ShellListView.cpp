@@ -31,7 +31,6 @@ TShellListView::TShellListView(QWidget *parent)
     IconView->setSelectionModel(FSelection);
     IconView->setMovement(QListView::Static);
     IconView->setResizeMode(QListView::Adjust);
-    IconView->setUniformItemSizes(true);
 
     ReportView->setModel(FModel);
     ReportView->setSelectionModel(FSelection);
@@ -103,13 +102,14 @@ void TShellListView::SetViewStyle(int style)
         IconView->setFlow(style == vsSmallIcon ? QListView::LeftToRight : QListView::TopToBottom);
         IconView->setWrapping(true);
         IconView->setIconSize(QSize(16, 16));
-        IconView->setGridSize(style == vsSmallIcon ? QSize(180, 22) : QSize());
+        IconView->setGridSize(QSize());
         IconView->setWordWrap(false);
         IconView->setTextElideMode(Qt::ElideRight);
         break;
     default:
         break;
     }
+    FitSmallIconColumns();
     QAbstractItemView *shown = style == vsReport ? static_cast<QAbstractItemView *>(ReportView) : IconView;
     const bool focused = View() && View()->hasFocus();
     FStack->setCurrentWidget(shown);
@@ -118,6 +118,19 @@ void TShellListView::SetViewStyle(int style)
         shown->setFocus();
     if (FSelection->currentIndex().isValid())
         shown->scrollTo(FSelection->currentIndex());
+}
+
+void TShellListView::FitSmallIconColumns()
+{
+    if (FViewStyle != vsSmallIcon)
+        return;
+    // Small icons stand in columns as wide as the longest name, up to a limit.
+    const QFontMetrics metrics(IconView->font());
+    int widest = 60;
+    for (const QString &name : FModel->FileNames())
+        widest = std::max(widest, metrics.horizontalAdvance(name));
+    IconView->setGridSize(QSize(std::min(widest, 320) + IconView->iconSize().width() + 16,
+                                std::max(metrics.height(), IconView->iconSize().height()) + 6));
 }
 
 void TShellListView::SetGridLines(bool on)
@@ -154,16 +167,23 @@ QString TShellListView::FilePath(int index) const
 
 int TShellListView::SelectedIndex() const
 {
-    const QModelIndex current = FSelection->currentIndex();
-    if (current.isValid() && FSelection->isRowSelected(current.row()))
-        return current.row();
-    const QModelIndexList rows = FSelection->selectedRows(TFolderFileModel::ColumnName);
+    const QList<int> rows = SelectedRows();
     if (rows.isEmpty())
         return -1;
-    int first = rows.first().row();
-    for (const QModelIndex &row : rows)
-        first = std::min(first, row.row());
-    return first;
+    const int current = FSelection->currentIndex().row();
+    return rows.contains(current) ? current : rows.first();
+}
+
+QList<int> TShellListView::SelectedRows() const
+{
+    // The icon views select the name alone, the report the whole row.
+    QList<int> rows;
+    for (const QModelIndex &index : FSelection->selectedIndexes()) {
+        if (index.column() == TFolderFileModel::ColumnName)
+            rows.append(index.row());
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 QString TShellListView::SelectedName() const
@@ -178,12 +198,8 @@ QString TShellListView::SelectedPath() const
 
 QStringList TShellListView::SelectedFiles() const
 {
-    QList<int> rows;
-    for (const QModelIndex &index : FSelection->selectedRows(TFolderFileModel::ColumnName))
-        rows.append(index.row());
-    std::sort(rows.begin(), rows.end());
     QStringList paths;
-    for (int row : rows)
+    for (int row : SelectedRows())
         paths.append(FilePath(row));
     return paths;
 }
@@ -259,6 +275,7 @@ void TShellListView::RestoreSelection()
                                     QItemSelectionModel::NoUpdate);
     FKeptSelection.clear();
     FKeptCurrent.clear();
+    FitSmallIconColumns();
     // A selected file that went leaves the selection smaller.
     if (hadSelection)
         emit SelectionChanged();

@@ -72,6 +72,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QList<int> SelectedRows() const;
+    void FitSmallIconColumns();
     void RememberSelection();
     void RestoreSelection();
 

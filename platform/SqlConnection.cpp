@@ -12,6 +12,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -19,6 +20,11 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+bool IsBusyError(int code)
+{
+    return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
+}
 
 QString CollateText()
 {
@@ -33,6 +39,15 @@ int CompareCollated(void *, int length1, const void *text1, int length2, const v
     const QStringView b(static_cast<const char16_t *>(text2), length2 / 2);
     return CompareTextIgnoringCase(a, b);
 }
+
+} // namespace
+
+void RegisterTextCollation(sqlite3 *db)
+{
+    sqlite3_create_collation_v2(db, SqlTextCollation, SQLITE_UTF16_ALIGNED, nullptr, CompareCollated, nullptr);
+}
+
+namespace {
 
 constexpr char kPartialSuffix[] = ".partial";
 // Where a database file's header holds its write and read format versions (2 and 2 for
@@ -450,8 +465,8 @@ bool TSqlConnection::Open(const QString &fileName, const QString &password)
     }
     FDb = db;
     FFileName = fileName;
-    sqlite3_busy_timeout(FDb, BusyTimeoutMs);
-    sqlite3_create_collation_v2(FDb, SqlTextCollation, SQLITE_UTF16_ALIGNED, nullptr, CompareCollated, nullptr);
+    sqlite3_busy_timeout(FDb, FBusyTimeoutMs);
+    RegisterTextCollation(FDb);
 
     // Read first, and wholly: a file that is no database, or a damaged one, is refused
     // before anything could be written to it.
@@ -485,6 +500,13 @@ bool TSqlConnection::Open(const QString &fileName, const QString &password)
         FLastErrorCode = SQLITE_OK;
     }
     return true;
+}
+
+void TSqlConnection::SetBusyTimeout(int milliseconds)
+{
+    FBusyTimeoutMs = std::max(milliseconds, 0);
+    if (FDb)
+        sqlite3_busy_timeout(FDb, FBusyTimeoutMs);
 }
 
 void TSqlConnection::Close()

@@ -24,8 +24,14 @@ inline constexpr char SqlTextCollation[] = "LOCALE_NOCASE";
 
 // " COLLATE LOCALE_NOCASE", to append to a compared or sorted text expression.
 QString CollateText();
+// Registers that collation on a connection of SQLite's own.
+void RegisterTextCollation(sqlite3 *db);
 
 enum class TSqlStep { Row, Done, Error };
+
+// Whether an SQLite result code says that another connection holds the lock the
+// statement needed (past the busy timeout).
+bool IsBusyError(int code);
 
 // One prepared statement. Bind indexes and column indexes count as SQLite counts
 // them: bind from 1, columns from 0.
@@ -116,6 +122,9 @@ public:
     void Close();
     bool IsOpen() const { return FDb != nullptr; }
     QString FileName() const { return FFileName; }
+    // How long a statement waits for a lock another connection holds (BusyTimeoutMs
+    // unless set); kept for the next open too.
+    void SetBusyTimeout(int milliseconds);
 
     QString LastError() const { return FLastError; }
     // SQLite's primary result code of the last failure (SQLITE_NOTADB, SQLITE_CANTOPEN, ...).
@@ -217,6 +226,7 @@ private:
     QString FLastError;
     int FLastErrorCode = 0;
     int FLevel = 0;
+    int FBusyTimeoutMs = BusyTimeoutMs;
     bool FChangingLevel = false;
     bool FClosing = false;
     QHash<QString, TSqlStatement *> FCache;

@@ -380,6 +380,7 @@ void TSqlDataSet::ClearFieldDefs()
 bool TSqlDataSet::Fail(const QString &error)
 {
     FLastError = error;
+    FLastErrorCode = 0;
     return false;
 }
 
@@ -581,6 +582,10 @@ QString TSqlDataSet::RowText(int recNo, int field) const
 
 bool TSqlDataSet::LeaveEditing()
 {
+    if (FState == TDataSetState::Insert && !Modified()) {
+        Cancel();
+        return true;
+    }
     if (FState == TDataSetState::Edit || FState == TDataSetState::Insert)
         return Post();
     return true;
@@ -704,24 +709,27 @@ bool TSqlDataSet::Edit()
 
 bool TSqlDataSet::Insert()
 {
+    return StartInsert(false);
+}
+
+bool TSqlDataSet::Append()
+{
+    return StartInsert(true);
+}
+
+bool TSqlDataSet::StartInsert(bool atEnd)
+{
     if (!IsOpen())
         return Fail(QStringLiteral("the data set is closed"));
     if (FReadOnly)
         return Fail(QStringLiteral("the data set is read-only"));
     if (!LeaveEditing())
         return false;
-    FInsertAt = std::max(FCurrent, 0);
+    // Known before the state changes, so that a view shows the new row in its place.
+    FInsertAt = atEnd ? int(FView.size()) : std::max(FCurrent, 0);
     FBuffer = QVector<QVariant>(FFields.size());
     FChanged = QVector<bool>(FFields.size(), false);
     SetState(TDataSetState::Insert);
-    return true;
-}
-
-bool TSqlDataSet::Append()
-{
-    if (!Insert())
-        return false;
-    FInsertAt = int(FView.size());
     return true;
 }
 
@@ -732,6 +740,19 @@ void TSqlDataSet::Cancel()
     FBuffer.clear();
     FChanged.clear();
     SetState(TDataSetState::Browse);
+}
+
+void TSqlDataSet::RevertValue(int field)
+{
+    if ((FState != TDataSetState::Edit && FState != TDataSetState::Insert) || field < 0 || field >= FBuffer.size())
+        return;
+    FBuffer[field] = FState == TDataSetState::Edit ? FView[FCurrent]->Values.at(field) : QVariant();
+    FChanged[field] = false;
+}
+
+int TSqlDataSet::InsertIndex() const
+{
+    return std::clamp(FInsertAt, 0, int(FView.size()));
 }
 
 bool TSqlDataSet::Modified() const
@@ -781,15 +802,22 @@ QVariantList TSqlDataSet::ChangedColumns(QStringList *columns) const
 bool TSqlDataSet::RunWrite(const QString &sql, const QVariantList &values)
 {
     TSqlStatement *statement = FConnection->Cached(sql);
-    if (!statement)
-        return Fail(FConnection->LastError());
+    if (!statement) {
+        Fail(FConnection->LastError());
+        FLastErrorCode = FConnection->LastErrorCode();
+        return false;
+    }
     statement->BindAll(values);
     const quint64 generation = FGeneration;
     const bool ok = statement->Exec();
     // A failure may have ended the transaction, and the owner may have read the rows
     // again meanwhile: then nothing of this write is valid any more.
-    if (!ok || generation != FGeneration)
-        return Fail(FConnection ? FConnection->LastError() : QString());
+    if (!ok || generation != FGeneration) {
+        Fail(FConnection ? FConnection->LastError() : QString());
+        if (!ok && FConnection)
+            FLastErrorCode = FConnection->LastErrorCode();
+        return false;
+    }
     return true;
 }
 

@@ -98,6 +98,8 @@ public:
     bool IsOpen() const { return FState != TDataSetState::Inactive; }
     TDataSetState State() const { return FState; }
     QString LastError() const { return FLastError; }
+    // SQLite's result code when the last failure came from the database, else 0.
+    int LastErrorCode() const { return FLastErrorCode; }
 
     void SetTextConverter(std::shared_ptr<const TFieldTextConverter> converter);
     const TFieldTextConverter &TextConverter() const { return *FConverter; }
@@ -141,12 +143,18 @@ public:
     // Moves to the first row of the view whose field equals the value.
     bool Locate(const QString &fieldName, const QVariant &value);
 
-    // Editing: moving to another row posts first; Edit on an empty view inserts.
+    // Editing: moving to another row posts first, except a new row that got no value,
+    // which is cancelled (it reaches the table only with its first value); Edit on an
+    // empty view inserts.
     bool Edit();
     bool Insert();
     bool Append();
     bool Post();
     void Cancel();
+    // While editing: the field's value as it was before the edit (empty in a new row).
+    void RevertValue(int field);
+    // While inserting: the place in the view (from 0) where the new row will stand.
+    int InsertIndex() const;
     bool Delete();
     bool Modified() const;
 
@@ -184,6 +192,7 @@ private:
     void SetState(TDataSetState state);
     bool MoveTo(int index, bool bof, bool eof);
     bool LeaveEditing();
+    bool StartInsert(bool atEnd);
     QVariantList ChangedColumns(QStringList *columns) const;
     bool RunWrite(const QString &sql, const QVariantList &values);
     QString KeyCondition(int placeholder) const;
@@ -227,5 +236,6 @@ private:
     bool FFiltered = false;
     bool FReadOnly = false;
     QString FLastError;
+    int FLastErrorCode = 0;
     std::shared_ptr<const TFieldTextConverter> FConverter;
 };

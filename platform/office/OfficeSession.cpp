@@ -3,6 +3,7 @@
 
 #include "platform/PathTools.h"
 #include "platform/office/OfficeProfile.h"
+#include "platform/office/UnoValues.h"
 
 #include <com/sun/star/awt/XTopWindow.hpp>
 #include <com/sun/star/awt/XWindow.hpp>
@@ -15,10 +16,13 @@
 #include <com/sun/star/document/UpdateDocMode.hpp>
 #include <com/sun/star/drawing/XDrawPageSupplier.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/DispatchHelper.hpp>
 #include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/frame/XDispatchProvider.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/frame/XTitle.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/util/XModifiable.hpp>
@@ -61,32 +65,6 @@ constexpr auto kExitLimit = 10s;
 constexpr auto kKillLimit = 5s;
 // Starts the office may ask for again before it answers.
 constexpr int kMaxRestarts = 3;
-
-rtl::OUString ToOUString(const QString &text)
-{
-    return rtl::OUString(reinterpret_cast<const sal_Unicode *>(text.utf16()), static_cast<sal_Int32>(text.size()));
-}
-
-rtl::OUString FileUrl(const QString &path)
-{
-    return ToOUString(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded));
-}
-
-beans::PropertyValue Property(const char *name, const uno::Any &value)
-{
-    beans::PropertyValue property;
-    property.Name = rtl::OUString::createFromAscii(name);
-    property.Value = value;
-    return property;
-}
-
-uno::Sequence<beans::PropertyValue> Properties(const std::vector<beans::PropertyValue> &list)
-{
-    uno::Sequence<beans::PropertyValue> sequence(static_cast<sal_Int32>(list.size()));
-    for (size_t i = 0; i < list.size(); ++i)
-        sequence.getArray()[i] = list[i];
-    return sequence;
-}
 
 bool HasDisplay()
 {
@@ -244,6 +222,8 @@ public:
                 // and caches stay in the process when a module is unloaded.
                 for (const char *library : { "libuno_sal.so.3", "libuno_cppu.so.3", "libuno_cppuhelpergcc3.so.3" })
                     dlopen(library, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                // A write to the pipe of an office that died would end this process.
+                signal(SIGPIPE, SIG_IGN);
                 rtl::Bootstrap::set("URE_BOOTSTRAP",
                                     "vnd.sun.star.pathname:" ORNAVIK_OFFICE_PROGRAM_DIR "/fundamentalrc");
                 FContext = cppu::defaultBootstrap_InitialComponentContext();
@@ -319,7 +299,7 @@ bool TOfficeSession::TPrivate::Connect(const QString &pipeName, Clock::time_poin
         uno::Reference<connection::XConnection> connection;
         while (!connection.is()) {
             try {
-                connection = connector->connect(ToOUString(QStringLiteral("pipe,name=") + pipeName));
+                connection = connector->connect(ToUno(QStringLiteral("pipe,name=") + pipeName));
             } catch (const connection::NoConnectException &) {
                 if (Clock::now() >= end || Process.Ended())
                     return false;
@@ -472,11 +452,11 @@ namespace {
 uno::Reference<lang::XComponent> LoadComponent(const uno::Reference<frame::XDesktop2> &desktop,
                                                const rtl::OUString &url, bool hidden, bool asTemplate)
 {
-    const uno::Sequence<beans::PropertyValue> arguments = Properties({
-        Property("Hidden", uno::Any(hidden)),
-        Property("MacroExecutionMode", uno::Any(document::MacroExecMode::NEVER_EXECUTE)),
-        Property("UpdateDocMode", uno::Any(document::UpdateDocMode::NO_UPDATE)),
-        Property("AsTemplate", uno::Any(asTemplate)),
+    const uno::Sequence<beans::PropertyValue> arguments = NamedValues({
+        NamedValue("Hidden", uno::Any(hidden)),
+        NamedValue("MacroExecutionMode", uno::Any(document::MacroExecMode::NEVER_EXECUTE)),
+        NamedValue("UpdateDocMode", uno::Any(document::UpdateDocMode::NO_UPDATE)),
+        NamedValue("AsTemplate", uno::Any(asTemplate)),
     });
     return desktop->loadComponentFromURL(url, "_blank", 0, arguments);
 }
@@ -511,7 +491,7 @@ uno::Reference<lang::XComponent> TOfficeSession::OpenDocument(const QString &pat
         return {};
     try {
         uno::Reference<lang::XComponent> document =
-            LoadComponent(desktop, FileUrl(path), !visible || d->Headless, asTemplate);
+            LoadComponent(desktop, FileUrlOf(path), !visible || d->Headless, asTemplate);
         if (document.is()) {
             QMutexLocker locker(&d->DocumentsMutex);
             d->Documents.append(document);
@@ -532,13 +512,13 @@ bool TOfficeSession::StoreDocument(const uno::Reference<lang::XComponent> &docum
     RemoveStaleDocumentLock(path, d->ProfileRoot);
     try {
         uno::Reference<frame::XStorable> storable(document, uno::UNO_QUERY_THROW);
-        std::vector<beans::PropertyValue> arguments { Property("FilterName", uno::Any(ToOUString(filter))),
-                                                      Property("Overwrite", uno::Any(true)) };
+        const uno::Sequence<beans::PropertyValue> arguments =
+            NamedValues({ NamedValue("FilterName", uno::Any(ToUno(filter))), NamedValue("Overwrite", uno::Any(true)) });
         // A PDF is an export: the document keeps its own file.
         if (filter.endsWith(QLatin1String("_pdf_Export")))
-            storable->storeToURL(FileUrl(path), Properties(arguments));
+            storable->storeToURL(FileUrlOf(path), arguments);
         else
-            storable->storeAsURL(FileUrl(path), Properties(arguments));
+            storable->storeAsURL(FileUrlOf(path), arguments);
         return true;
     } catch (...) {
         return false;
@@ -593,10 +573,10 @@ QList<uno::Reference<lang::XComponent>> TOfficeSession::Documents() const
     return d->Documents;
 }
 
-uno::Reference<drawing::XDrawPage> TOfficeSession::TextDrawPage(const uno::Reference<lang::XComponent> &document)
+uno::Reference<drawing::XDrawPage> TOfficeSession::DrawPage(const uno::Reference<uno::XInterface> &owner)
 {
     try {
-        uno::Reference<drawing::XDrawPageSupplier> supplier(document, uno::UNO_QUERY);
+        uno::Reference<drawing::XDrawPageSupplier> supplier(owner, uno::UNO_QUERY);
         if (!supplier.is())
             return {};
             // A text document has exactly one draw page; the interface that gives it is the
@@ -608,6 +588,33 @@ uno::Reference<drawing::XDrawPage> TOfficeSession::TextDrawPage(const uno::Refer
     } catch (...) {
         return {};
     }
+}
+
+uno::Reference<frame::XController> TOfficeSession::ViewController(const uno::Reference<lang::XComponent> &document)
+{
+    const uno::Reference<frame::XController> controller =
+        uno::Reference<frame::XModel>(document, uno::UNO_QUERY_THROW)->getCurrentController();
+    if (!controller.is())
+        throw uno::RuntimeException("no view");
+    return controller;
+}
+
+QString TOfficeSession::DocumentName(const uno::Reference<lang::XComponent> &document)
+{
+    const QString path = PathOfFileUrl(uno::Reference<frame::XModel>(document, uno::UNO_QUERY_THROW)->getURL());
+    if (!path.isEmpty())
+        return QFileInfo(path).fileName();
+    return FromUno(uno::Reference<frame::XTitle>(document, uno::UNO_QUERY_THROW)->getTitle());
+}
+
+void TOfficeSession::RunCommand(const uno::Reference<lang::XComponent> &document, const char *command)
+{
+    if (!IsRunning() || IsHeadless())
+        throw uno::RuntimeException("the office shows no windows");
+    const uno::Reference<frame::XFrame> frame = ViewController(document)->getFrame();
+    frame::DispatchHelper::create(d->Context)
+        ->executeDispatch(uno::Reference<frame::XDispatchProvider>(frame, uno::UNO_QUERY_THROW),
+                          rtl::OUString::createFromAscii(command), "", 0, {});
 }
 
 TOfficeDocumentKind TOfficeSession::DocumentKind(const uno::Reference<lang::XComponent> &document)

@@ -2,6 +2,7 @@
 
 #include "foundation/Bcompon.h"
 #include "foundation/CrHelpH.h"
+#include "tests/support/ApplicationFont.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -34,4 +35,27 @@ TEST(CRINSTRDB, ShowsTheStepsAndOpensTheTemplateExplanation)
     instruction.show();
     QTest::mouseClick(instruction.BitBtnPodrobney, Qt::LeftButton);
     EXPECT_EQ(shown, "Как создать/редактировать шаблон ценника...");
+}
+
+// Every heading and line is drawn whole at any window size and font; what does not fit
+// the window scrolls, and "OK" stays in sight.
+TEST(CRINSTRDB, EveryLineIsDrawnWholeAtAnySizeAndFont)
+{
+    for (const int points : { 0, 16 }) {
+        const TApplicationFont font(points);
+        for (const QSize size : { QSize(1000, 700), QSize(700, 420) }) {
+            TCRINSTRDB_ instruction;
+            instruction.setWindowState(Qt::WindowNoState);
+            instruction.resize(size);
+            instruction.show();
+            QTest::qWait(20);
+            for (const TCaptionPanel *heading : { instruction.PanelZG1, instruction.PanelZG2 })
+                EXPECT_GE(heading->height(), heading->sizeHint().height()) << heading->Caption().toStdString();
+            for (const TMyStaticText *line : instruction.StepLines + instruction.TipLines) {
+                EXPECT_GE(line->height(), line->heightForWidth(line->width()))
+                    << line->LCaption().value(0).toStdString() << ", " << size.height() << " high";
+            }
+            EXPECT_TRUE(instruction.rect().contains(instruction.BtnOk->geometry()));
+        }
+    }
 }

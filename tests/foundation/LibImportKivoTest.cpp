@@ -88,7 +88,7 @@ protected:
         BindMainLibrary();
         DeferredMessage().SetTimer(std::make_unique<TManualTimer>(FTimer));
         SetApplicationWindow(&FWindow);
-        QGuiApplication::setApplicationDisplayName("Title");
+        SetApplicationTitle("Title");
     }
 
     void TearDown() override

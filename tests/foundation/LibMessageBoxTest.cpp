@@ -38,6 +38,12 @@ TEST(LibMessageBox, NamedBoxesCarryTheirTextsButtonsAndIcons)
           MbOk | MbIconError },
         { "too many tags", [] { return ShowTooManyPriceTags(nullptr); }, "Внимание!",
           "Слишком много ценников для одной печати!", MbOk | MbIconWarning },
+        { "refused value", [] { return ShowFieldValueRefused(nullptr, "Цена"); }, "Внимание!",
+          "Недопустимое значение поля \"Цена\"", MbOk | MbIconWarning },
+        { "database busy", [] { return ShowDatabaseBusy(nullptr); }, "Внимание!",
+          "База данных занята другой программой, повторите попытку позже!", MbOk | MbIconWarning },
+        { "already running", [] { return ShowProgramAlreadyRunning(nullptr); }, "Внимание!",
+          "Программа уже запущена!", MbOk },
     };
     for (const Case &c : cases) {
         TScriptedMessageBoxes boxes;

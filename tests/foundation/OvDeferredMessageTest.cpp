@@ -13,7 +13,7 @@ TEST(OvDeferredMessage, OneBoxAfterTheFirstRequestWithTheLastText)
     TScriptedMessageBoxes boxes;
     TManualTimer::TState timer;
     TDeferredMessage message(std::make_unique<TManualTimer>(timer));
-    QGuiApplication::setApplicationDisplayName("Title");
+    SetApplicationTitle("Title");
     QWidget first;
     QWidget second;
 

@@ -1,7 +1,10 @@
 #include "foundation/OvPodskazki.h"
 
 #include "foundation/Bcompon.h"
+#include "tests/support/ApplicationFont.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
@@ -46,4 +49,27 @@ TEST(OvPodskazki, ClickingAHintRaisesItsStep)
     EXPECT_EQ(hints.LPrint->toolTip(), "Жмите");
     EXPECT_EQ(hints.LPrint->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_EQ(hints.PanelTitle->Caption(), " Подсказки");
+}
+
+// Every hint is drawn whole at any pane size and font: no line is squeezed below the
+// height its wrapped text needs; what does not fit the pane scrolls.
+TEST(OvPodskazki, EveryLineIsDrawnWholeAtAnySizeAndFont)
+{
+    for (const int points : { 0, 16 }) {
+        const TApplicationFont font(points);
+        for (const int height : { 700, 300 }) {
+            QWidget window;
+            window.resize(276, height);
+            auto *hints = new TOvPodskazki(&window);
+            hints->setGeometry(0, 0, 276, height);
+            hints->SetShown(true);
+            window.show();
+            QTest::qWait(20);
+            EXPECT_GE(hints->PanelTitle->height(), QFontMetrics(hints->PanelTitle->font()).height()) << points;
+            for (const QLabel *label : hints->findChildren<QLabel *>()) {
+                EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                    << label->text().toStdString() << ", " << points << " points, " << height << " high";
+            }
+        }
+    }
 }

@@ -4,6 +4,7 @@
 #include "goods/OvTuneDBGrid.h"
 #include "platform/SqlConnection.h"
 #include "tests/support/QStringPrinter.h"
+#include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/ShippedDatabase.h"
 #include "tests/support/TestHome.h"
 
@@ -107,7 +108,9 @@ TEST_F(OvDBGridTest, TypedCellIsPostedAtOnce)
     EXPECT_EQ(FTab.State(), TDataSetState::Browse);
     EXPECT_EQ(Cell(1, "FIELD3"), "12,50 р.");
 
-    // A value the field does not take is refused and the row stays as it was.
+    // A value the field does not take is refused and the row stays as it was; the text
+    // comes back into the editor after the box.
+    TScriptedMessageBoxes boxes;
     FGrid.edit(price);
     editor = qobject_cast<QLineEdit *>(FGrid.indexWidget(price));
     ASSERT_NE(editor, nullptr);
@@ -116,6 +119,13 @@ TEST_F(OvDBGridTest, TypedCellIsPostedAtOnce)
     QCoreApplication::processEvents();
     EXPECT_EQ(FConnection.QueryValue("SELECT FIELD3 FROM tab1 WHERE FIELD1='Кофе'").toDouble(), 12.5);
     EXPECT_EQ(FTab.State(), TDataSetState::Browse);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.Shown.isEmpty(); }, 1000));
+    ASSERT_EQ(boxes.Shown.size(), 1);
+    EXPECT_EQ(boxes.Shown[0].Text, "Недопустимое значение поля \"Цена\"");
+    editor = qobject_cast<QLineEdit *>(FGrid.indexWidget(price));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "дорого");
+    QTest::keyClick(editor, Qt::Key_Escape);
 
     FGrid.SetReadOnly(true);
     EXPECT_FALSE(FGrid.Model()->flags(price) & Qt::ItemIsEditable);

@@ -198,6 +198,33 @@ TEST_F(OvTuneConnectionTest, SixthBeginAsksToSaveTheEarlierChanges)
     }
 }
 
+// A begin that another program's write lock refuses is no question of saving: the user
+// is told that the database is busy, and nothing is saved or counted. A row's post
+// says the same.
+TEST_F(OvTuneConnectionTest, ABeginOrAPostOnABusyDatabaseSaysSoInsteadOfAskingToSave)
+{
+    ASSERT_TRUE(FConnection.Exec("INSERT INTO tab1 (FIELD1) VALUES ('Хлеб')"));
+    FTab.Requery();
+    FConnection.SetBusyTimeout(20);
+    TSqlConnection other;
+    ASSERT_TRUE(other.Open(FPath));
+    ASSERT_EQ(other.BeginLevel(), 1);
+    EXPECT_EQ(FConnection.BeginLevel(), 0);
+    ASSERT_EQ(FBoxes.Shown.size(), 1);
+    EXPECT_EQ(FBoxes.Shown[0].Text, TxtDatabaseBusy());
+    EXPECT_EQ(FKeeper->TransactionCount(), 0);
+    EXPECT_FALSE(FSave.isEnabled());
+
+    ASSERT_TRUE(FTab.EditRow());
+    ASSERT_TRUE(FTab.SetFieldValue("FIELD1", "Соль"));
+    EXPECT_FALSE(FTab.PostRow());
+    ASSERT_EQ(FBoxes.Shown.size(), 2);
+    EXPECT_EQ(FBoxes.Shown[1].Text, TxtDatabaseBusy());
+    FTab.Cancel();
+    ASSERT_TRUE(other.RollbackLevel());
+    EXPECT_EQ(FConnection.BeginLevel(), 1);
+}
+
 // In a database that cannot be written, an editing command is refused as such: saving
 // first would not help.
 TEST_F(OvTuneConnectionTest, ReadOnlyDatabaseRefusesEveryLevel)

@@ -8,7 +8,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -59,4 +61,22 @@ TEST_F(OrnavikKivoTest, UpdateDbRunsConnectsSavesItsSettingsAndLogsItsStartAndEn
     // A second run appends its own four lines.
     ASSERT_EQ(RunProgram({ "updatedb" }), 0);
     EXPECT_EQ(ErrorLogLines().size(), 8);
+}
+
+// A running program holds its data folder, so that a later start finds it taken; the
+// lock of a copy that was killed is free again.
+TEST_F(OrnavikKivoTest, ARunningProgramHoldsItsDataFolder)
+{
+    const QString lockFile = SettingsFolder() + "/OrnavikKivo.lock";
+    QProcess program;
+    program.setProgram(QStringLiteral(ORNAVIK_BIN_DIR "/OrnavikKivo"));
+    program.start();
+    ASSERT_TRUE(program.waitForStarted(10000));
+    QLockFile probe(lockFile);
+    probe.setStaleLockTime(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(lockFile); }, 20000));
+    EXPECT_FALSE(probe.tryLock(0));
+    program.kill();
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_TRUE(probe.tryLock(0));
 }

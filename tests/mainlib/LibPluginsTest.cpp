@@ -2,6 +2,8 @@
 // loaded and unloaded, the version query and the import calls it forwards.
 #include "tests/mainlib/MainLibraryFixture.h"
 
+#include "foundation/LibMessageBox.h"
+
 #include "tests/support/TestHome.h"
 
 #include <QDir>
@@ -196,7 +198,7 @@ TEST_F(LibPluginsTest, MissingPluginIsReportedOnceInTheLibrarysDeferredBox)
     EXPECT_EQ(Command("GetFormulsCNN").Number, 0);
     EXPECT_TRUE(Boxes().isEmpty()) << "the box waits for the message loop";
     EXPECT_EQ(BoxTextsAfterDelay(), QStringList { MissingPluginReport(kCalcformFile) });
-    EXPECT_EQ(Boxes().first().Caption, QGuiApplication::applicationDisplayName());
+    EXPECT_EQ(Boxes().first().Caption, ApplicationTitle());
 }
 
 TEST_F(LibPluginsTest, VersionQueryReportsTheLastMissingPlugin)

@@ -51,10 +51,7 @@ protected:
     void SetUp() override
     {
         ClearTestDataFolders();
-        const QString database = DefaultDatabaseFile(false);
-        QFile::remove(database);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(ORNAVIK_DATA_DIR "/db/ov.mdb"), database));
-        QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
+        InstallShippedDatabase();
     }
 
     // The goods rows as the database file holds them.
@@ -79,13 +76,22 @@ protected:
         return goods;
     }
 
-    static int GoodsColumn(const TMainOrnavikKivo_ &window)
+    static int ColumnOfField(const TMainOrnavikKivo_ &window, const QString &field)
     {
         for (int i = 0; i < window.OvDBGrid->ColumnCount(); ++i) {
-            if (window.OvDBGrid->Column(i).FieldName.toUpper() == "FIELD1")
+            if (window.OvDBGrid->Column(i).FieldName.compare(field, Qt::CaseInsensitive) == 0)
                 return i;
         }
         return -1;
+    }
+    static int GoodsColumn(const TMainOrnavikKivo_ &window) { return ColumnOfField(window, "FIELD1"); }
+
+    // Rows in the database file before the window opens it.
+    static void Seed(const char *sql)
+    {
+        TSqlConnection seed;
+        ASSERT_TRUE(seed.Open(DefaultDatabaseFile(false)));
+        ASSERT_TRUE(seed.Exec(sql));
     }
 
     static QStringList DatedCopies()
@@ -492,30 +498,62 @@ TEST_F(MainOrnavikKivoTest, FoldersFilterTheGridAndDroppedRowsMoveIntoThem)
     EXPECT_EQ(window.OrnavikTab->RecordCount(), 2);
 }
 
-TEST_F(MainOrnavikKivoTest, TheGridsKeysAddARowThatGoesAgainWhenLeftEmpty)
+// A new row from the grid's keys reaches the database only with its first value:
+// Escape or leaving it takes it away again, as if it had never been added.
+TEST_F(MainOrnavikKivoTest, ANewRowReachesTheDatabaseOnlyWithItsFirstValue)
 {
+    Seed("INSERT INTO tab1 (FIELD1) VALUES ('Хлеб'), ('Соль')");
     TMainOrnavikKivo_ window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QAbstractItemModel *rows = window.OvDBGrid->model();
     window.OvDBGrid->setFocus();
+    window.OvDBGrid->setCurrentIndex(rows->index(0, GoodsColumn(window)));
+
+    // Insert, "abc", Escape, Escape: the row count is as it was.
+    QTest::keyClick(window.OvDBGrid, Qt::Key_Insert);
+    EXPECT_EQ(rows->rowCount(), 3);
+    EXPECT_EQ(window.OvDBGrid->currentIndex().row(), 0);
+    EXPECT_EQ(StoredRows(), 2);
+    TypeText(window.OvDBGrid, "abc");
+    ASSERT_NE(qobject_cast<QLineEdit *>(QApplication::focusWidget()), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(window.OvDBGrid, Qt::Key_Escape);
+    EXPECT_EQ(rows->rowCount(), 2);
+    EXPECT_EQ(StoredRows(), 2);
+    EXPECT_EQ(StoredGoods(), QStringList({ "Хлеб", "Соль" }));
+
+    // Down on the last row shows a new row and writes nothing; a second Down stays on
+    // it; moving up takes it away.
+    window.OvDBGrid->setCurrentIndex(rows->index(1, GoodsColumn(window)));
     QTest::keyClick(window.OvDBGrid, Qt::Key_Down);
-    ASSERT_EQ(window.OrnavikTab->RecordCount(), 1);
-    EXPECT_EQ(StoredRows(), 1);
+    EXPECT_EQ(rows->rowCount(), 3);
+    EXPECT_EQ(window.OvDBGrid->currentIndex().row(), 2);
     QTest::keyClick(window.OvDBGrid, Qt::Key_Down);
-    ASSERT_EQ(window.OrnavikTab->RecordCount(), 2);
-    // Back up: the second row was left empty and goes; the first is empty too but was
-    // left long ago, so it stays.
+    EXPECT_EQ(rows->rowCount(), 3);
+    EXPECT_EQ(StoredRows(), 2);
     QTest::keyClick(window.OvDBGrid, Qt::Key_Up);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.OrnavikTab->RecordCount() == 1; }, 1000));
-    EXPECT_EQ(StoredRows(), 1);
+    EXPECT_EQ(rows->rowCount(), 2);
+    EXPECT_EQ(StoredRows(), 2);
+    EXPECT_EQ(window.OrnavikTab->State(), TDataSetState::Browse);
+
+    // Its first value takes the new row in, where it was shown.
+    QTest::keyClick(window.OvDBGrid, Qt::Key_Insert);
+    TypeText(window.OvDBGrid, "Мёд");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return StoredRows() == 3; }, 1000));
+    EXPECT_EQ(rows->rowCount(), 3);
+    EXPECT_EQ(rows->index(1, GoodsColumn(window)).data().toString(), "Мёд");
+    EXPECT_EQ(window.OrnavikTab->State(), TDataSetState::Browse);
 
     // Ctrl+Delete asks first.
     TScriptedMessageBoxes boxes;
     boxes.Answers = { IdNo, IdYes };
+    window.OvDBGrid->setFocus();
     QTest::keyClick(window.OvDBGrid, Qt::Key_Delete, Qt::ControlModifier);
-    EXPECT_EQ(StoredRows(), 1);
+    EXPECT_EQ(StoredRows(), 3);
     QTest::keyClick(window.OvDBGrid, Qt::Key_Delete, Qt::ControlModifier);
-    EXPECT_EQ(StoredRows(), 0);
+    EXPECT_EQ(StoredRows(), 2);
     ASSERT_EQ(boxes.Shown.size(), 2);
     EXPECT_EQ(boxes.Shown[0].Text, TxtConfirmDeleteRow());
     window.CloseProgram();
@@ -523,11 +561,7 @@ TEST_F(MainOrnavikKivoTest, TheGridsKeysAddARowThatGoesAgainWhenLeftEmpty)
 
 TEST_F(MainOrnavikKivoTest, DoubleClickMarksTheRowAndTheMarkColumnAsksItsCount)
 {
-    {
-        TSqlConnection seed;
-        ASSERT_TRUE(seed.Open(DefaultDatabaseFile(false)));
-        ASSERT_TRUE(seed.Exec("INSERT INTO tab1 (FIELD1) VALUES ('Хлеб')"));
-    }
+    Seed("INSERT INTO tab1 (FIELD1) VALUES ('Хлеб')");
     TMainOrnavikKivo_ window;
     window.ConnectDatabase();
     int goodsColumn = -1;
@@ -711,11 +745,7 @@ TEST_F(MainOrnavikKivoTest, AFolderNameStillBeingTypedIsKeptByCloseAndReconnect)
 // leave an empty level behind that save and undo would light up for.
 TEST_F(MainOrnavikKivoTest, AFailedCopyOfColumnValuesLeavesNoLevelBehind)
 {
-    {
-        TSqlConnection seed;
-        ASSERT_TRUE(seed.Open(DefaultDatabaseFile(false)));
-        ASSERT_TRUE(seed.Exec("INSERT INTO tab1 (FIELD1) VALUES ('Хлеб')"));
-    }
+    Seed("INSERT INTO tab1 (FIELD1) VALUES ('Хлеб')");
     TScriptedMessageBoxes boxes;
     TMainOrnavikKivo_ window;
     window.ConnectDatabase();
@@ -744,11 +774,7 @@ TEST_F(MainOrnavikKivoTest, AFailedCopyOfColumnValuesLeavesNoLevelBehind)
 // no column behind, and the row formulas go on computing over what is left.
 TEST_F(MainOrnavikKivoTest, SaveAndUndoRefreshTheGridColumnsAndTheFormulasStillCompute)
 {
-    {
-        TSqlConnection seed;
-        ASSERT_TRUE(seed.Open(DefaultDatabaseFile(false)));
-        ASSERT_TRUE(seed.Exec("INSERT INTO tab1 (FIELD1, FIELD3) VALUES ('Хлеб', 2)"));
-    }
+    Seed("INSERT INTO tab1 (FIELD1, FIELD3) VALUES ('Хлеб', 2)");
     TMainOrnavikKivo_ window;
     window.ConnectDatabase();
     auto fields = [&] {
@@ -775,10 +801,7 @@ TEST_F(MainOrnavikKivoTest, SaveAndUndoRefreshTheGridColumnsAndTheFormulasStillC
     EXPECT_EQ(fields(), left);
 
     window.OvDBGrid->SetMyFormuli("<Артикул> := <Цена> * 2;");
-    int price = -1;
-    for (int i = 0; i < window.OvDBGrid->ColumnCount(); ++i)
-        if (window.OvDBGrid->Column(i).FieldName.toUpper() == "FIELD3")
-            price = i;
+    const int price = ColumnOfField(window, "FIELD3");
     ASSERT_GE(price, 0);
     ASSERT_TRUE(window.OvDBGrid->model()->setData(window.OvDBGrid->model()->index(0, price), "3"));
     EXPECT_EQ(window.OrnavikTab->FieldText("FIELD2"), "6,00");
@@ -789,11 +812,7 @@ TEST_F(MainOrnavikKivoTest, SaveAndUndoRefreshTheGridColumnsAndTheFormulasStillC
 // why; marks stay settable by double click.
 TEST_F(MainOrnavikKivoTest, TheTablePasswordClosesEveryRoadIntoACell)
 {
-    {
-        TSqlConnection seed;
-        ASSERT_TRUE(seed.Open(DefaultDatabaseFile(false)));
-        ASSERT_TRUE(seed.Exec("INSERT INTO tab1 (FIELD1, FIELD3) VALUES ('Хлеб', 2)"));
-    }
+    Seed("INSERT INTO tab1 (FIELD1, FIELD3) VALUES ('Хлеб', 2)");
     ASSERT_TRUE(StorePassword(TPasswordArea::Table, "secret"));
     TScriptedMessageBoxes boxes;
     TScriptedClipboard clipboard;
@@ -814,10 +833,7 @@ TEST_F(MainOrnavikKivoTest, TheTablePasswordClosesEveryRoadIntoACell)
         return true;
     };
     window.OvTuneDBGrid->SetEditors(editors);
-    int price = -1;
-    for (int i = 0; i < window.OvDBGrid->ColumnCount(); ++i)
-        if (window.OvDBGrid->Column(i).FieldName.toUpper() == "FIELD3")
-            price = i;
+    const int price = ColumnOfField(window, "FIELD3");
     ASSERT_GE(price, 0);
 
     for (const int column : { GoodsColumn(window), price }) {
@@ -843,5 +859,139 @@ TEST_F(MainOrnavikKivoTest, TheTablePasswordClosesEveryRoadIntoACell)
     emit window.OvDBGrid->doubleClicked(goods);
     EXPECT_EQ(window.OrnavikTab->FieldText("NAME"), "+");
     EXPECT_TRUE(boxes.Shown.isEmpty());
+    window.CloseProgram();
+}
+
+namespace {
+
+// Types text into the cell's editor and presses Return, as the user does.
+void TypeIntoCell(TMainOrnavikKivo_ &window, const QModelIndex &cell, const QString &text)
+{
+    window.OvDBGrid->setCurrentIndex(cell);
+    window.OvDBGrid->edit(cell);
+    auto *editor = qobject_cast<QLineEdit *>(window.OvDBGrid->indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(text);
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
+QLineEdit *OpenEditor(TMainOrnavikKivo_ &window, const QModelIndex &cell)
+{
+    QLineEdit *editor = nullptr;
+    const bool open = QTest::qWaitFor(
+        [&] { return (editor = qobject_cast<QLineEdit *>(window.OvDBGrid->indexWidget(cell))) != nullptr; }, 1000);
+    return open ? editor : nullptr;
+}
+
+} // namespace
+
+// A value the column refuses is never thrown away unseen: a box says why, the error log
+// has its line, and the typed text waits in the cell's editor for correction; Escape
+// drops it.
+TEST_F(MainOrnavikKivoTest, ARefusedValueIsToldLoggedAndKeptInTheEditor)
+{
+    Seed("INSERT INTO tab1 (FIELD1, FIELD2, FIELD3) VALUES ('Хлеб', 'A-1', 2)");
+    struct TCase
+    {
+        const char *Field;
+        QString Typed;
+        const char *Caption;
+    };
+    const TCase cases[] = {
+        { "FIELD3", "abc", "Цена" },
+        { "FIELD2", QString(51, 'x'), "Артикул" },
+    };
+    TScriptedMessageBoxes boxes;
+    TMainOrnavikKivo_ window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const TCase &each : cases) {
+        boxes.Shown.clear();
+        const int logged = ErrorLogLines().size();
+        const QModelIndex cell = window.OvDBGrid->model()->index(0, ColumnOfField(window, each.Field));
+        TypeIntoCell(window, cell, each.Typed);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.Shown.isEmpty(); }, 1000)) << each.Field;
+        ASSERT_EQ(boxes.Shown.size(), 1) << each.Field;
+        EXPECT_EQ(boxes.Shown[0].Text, QString("Недопустимое значение поля \"%1\"").arg(each.Caption));
+        EXPECT_EQ(boxes.Shown[0].Caption, TxtAttention());
+        EXPECT_EQ(boxes.Shown[0].Flags, MbOk | MbIconWarning);
+        const QStringList log = ErrorLogLines();
+        ASSERT_EQ(log.size(), logged + 1) << each.Field;
+        EXPECT_TRUE(log.last().contains("\tTOvDBGrid\t") && log.last().contains(each.Field))
+            << log.last().toStdString();
+
+        QLineEdit *editor = OpenEditor(window, cell);
+        ASSERT_NE(editor, nullptr) << each.Field;
+        EXPECT_EQ(editor->text(), each.Typed);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        EXPECT_EQ(window.OvDBGrid->indexWidget(cell), nullptr);
+        EXPECT_EQ(boxes.Shown.size(), 1) << each.Field;
+    }
+    // In a new row the same: the row stays new until Escape takes it away.
+    boxes.Shown.clear();
+    window.OvDBGrid->setFocus();
+    QTest::keyClick(window.OvDBGrid, Qt::Key_Insert);
+    ASSERT_EQ(window.OvDBGrid->model()->rowCount(), 2);
+    const QModelIndex fresh = window.OvDBGrid->model()->index(0, ColumnOfField(window, "FIELD3"));
+    TypeIntoCell(window, fresh, "abc");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.Shown.isEmpty(); }, 1000));
+    QLineEdit *editor = OpenEditor(window, fresh);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "abc");
+    EXPECT_EQ(window.OrnavikTab->State(), TDataSetState::Insert);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTest::keyClick(window.OvDBGrid, Qt::Key_Escape);
+    EXPECT_EQ(window.OvDBGrid->model()->rowCount(), 1);
+
+    TSqlConnection reader;
+    ASSERT_TRUE(reader.Open(DefaultDatabaseFile(false)));
+    EXPECT_EQ(reader.QueryValue("SELECT FIELD2 || ' ' || FIELD3 FROM tab1").toString(), "A-1 2");
+    EXPECT_EQ(reader.QueryValue("SELECT count(*) FROM tab1").toInt(), 1);
+    window.CloseProgram();
+}
+
+// While another program holds the database's write lock, a post says so and keeps the
+// typed value in the editor; once the lock is gone the same value goes in.
+TEST_F(MainOrnavikKivoTest, APostOnABusyDatabaseIsToldAndTheValueKept)
+{
+    Seed("INSERT INTO tab1 (FIELD1) VALUES ('Хлеб')");
+    TScriptedMessageBoxes boxes;
+    TMainOrnavikKivo_ window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.OvPADOConnection->SetBusyTimeout(50);
+    TSqlConnection other;
+    ASSERT_TRUE(other.Open(DefaultDatabaseFile(false)));
+    ASSERT_EQ(other.BeginLevel(), 1);
+
+    const QModelIndex cell = window.OvDBGrid->model()->index(0, GoodsColumn(window));
+    TypeIntoCell(window, cell, "Соль");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.Shown.isEmpty(); }, 2000));
+    ASSERT_EQ(boxes.Shown.size(), 1);
+    EXPECT_EQ(boxes.Shown[0].Text, "База данных занята другой программой, повторите попытку позже!");
+    QLineEdit *editor = OpenEditor(window, cell);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "Соль");
+    EXPECT_EQ(StoredGoods(), QStringList { "Хлеб" });
+
+    // A value picked for the cell is kept the same way.
+    QTest::keyClick(editor, Qt::Key_Escape);
+    TTuneDBGrid::TEditors editors;
+    editors.Text = [](TSqlConnection *, const QString &, const QString &, bool, QRect, QString &text) {
+        text = "Мёд";
+        return true;
+    };
+    window.OvTuneDBGrid->SetEditors(editors);
+    QTest::keyClick(window.OvDBGrid, Qt::Key_E, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Shown.size(), 2);
+    EXPECT_EQ(boxes.Shown[1].Text, TxtDatabaseBusy());
+    editor = OpenEditor(window, cell);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "Мёд");
+
+    ASSERT_TRUE(other.RollbackLevel());
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return StoredGoods() == QStringList { "Мёд" }; }, 1000));
+    EXPECT_EQ(boxes.Shown.size(), 2);
     window.CloseProgram();
 }

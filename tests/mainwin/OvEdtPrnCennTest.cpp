@@ -141,6 +141,7 @@ TEST_F(OvEdtPrnCennTest, TheBoxListsTheFourTemplateKindsAndTheGridMenuRefillsFro
     ASSERT_TRUE(FWindow->Action("ActionPrintVBCennici")->isEnabled());
     auto *printWith = FWindow->PopupMenu1->findChild<QMenu *>("NPrintVBCennici");
     ASSERT_NE(printWith, nullptr);
+    EXPECT_TRUE(printWith->menuAction()->isEnabled());
     Touch(JoinPath(TemplateFolder(), "b.doc"));
     emit printWith->aboutToShow();
     QStringList entries;
@@ -242,6 +243,7 @@ TEST_F(OvEdtPrnCennTest, WithNoTemplateChosenNothingIsSent)
     EXPECT_EQ(FWindow->ComboBoxEx1->count(), 0);
     UpdateBoundActions();
     EXPECT_FALSE(FWindow->Action("ActionPrintVBCennici")->isEnabled());
+    EXPECT_FALSE(FWindow->PopupMenu1->findChild<QMenu *>("NPrintVBCennici")->menuAction()->isEnabled());
 
     for (const char *action : { "ActionPrintCennici", "ActionEditCennic", "ActionCheckCennic" })
         FWindow->Action(action)->trigger();
@@ -315,6 +317,13 @@ TEST_F(OvEdtPrnCennTest, TheIndexIsKeptAcrossRebuildsAndSettings)
     ASSERT_TRUE(WriteSettingInt("ComboBoxEx1.ItemIndex", 2));
     Printing().LoadTunes();
     EXPECT_EQ(FWindow->ComboBoxEx1->currentText(), "d.xlsx");
+    // Kept while the folder was empty: a template is chosen all the same.
+    ASSERT_TRUE(WriteSettingInt("ComboBoxEx1.ItemIndex", -1));
+    Printing().LoadTunes();
+    EXPECT_EQ(FWindow->ComboBoxEx1->currentIndex(), 2);
+    FWindow->ComboBoxEx1->setCurrentIndex(-1);
+    Printing().LoadTunes();
+    EXPECT_EQ(FWindow->ComboBoxEx1->currentIndex(), 0);
 }
 
 namespace {

@@ -11,9 +11,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QSysInfo>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -113,4 +117,57 @@ TEST(ProgramStartTest, WithoutADataFolderTheProgramRefusesToStartAndSaysWhichFol
     EXPECT_TRUE(boxes.Shown[0].Text.startsWith(TxtDataFolderCreateFailed() + ' ' + AppDataFolder()));
     EXPECT_TRUE(boxes.Shown[0].Text.endsWith(kDataFolderName));
     QFile::remove(blocker.fileName());
+}
+
+// One running copy per data folder: a later start finds the lock held, asks the running
+// copy to come to the front and tells the user.
+TEST(ProgramInstanceTest, ALaterStartOnTheSameDataFolderShowsTheRunningCopyAndEnds)
+{
+    TScriptedMessageBoxes boxes;
+    const QString folder = TestHomePath("instance/a");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    TProgramInstance running(folder);
+    ASSERT_TRUE(running.Acquire());
+    int shown = 0;
+    running.OnShowWanted = [&] { ++shown; };
+
+    TProgramInstance later(folder);
+    EXPECT_FALSE(later.Acquire());
+    ReportProgramAlreadyRunning(later);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 1; }, 2000));
+    ASSERT_EQ(boxes.Shown.size(), 1);
+    EXPECT_EQ(boxes.Shown[0].Text, "Программа уже запущена!");
+    EXPECT_EQ(boxes.Shown[0].Caption, TxtAttention());
+
+    // Another data folder is another copy's.
+    const QString other = TestHomePath("instance/b");
+    ASSERT_TRUE(QDir().mkpath(other));
+    TProgramInstance elsewhere(other);
+    EXPECT_TRUE(elsewhere.Acquire());
+}
+
+TEST(ProgramInstanceTest, TheLockOfACopyThatIsGoneIsTakenOver)
+{
+    const QString folder = TestHomePath("instance/stale");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // The process number of a process that has ended.
+    QProcess shell;
+    shell.start("sh", { "-c", "echo $$" });
+    ASSERT_TRUE(shell.waitForFinished(5000));
+    const QByteArray pid = shell.readAllStandardOutput().trimmed();
+    ASSERT_FALSE(pid.isEmpty());
+    std::optional<TProgramInstance> instance;
+    instance.emplace(folder);
+    {
+        QFile lock(instance->LockFileName());
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        lock.write(pid + "\nOrnavikKivo\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    EXPECT_TRUE(instance->Acquire());
+    TProgramInstance later(folder);
+    EXPECT_FALSE(later.Acquire());
+
+    // A copy that ends normally leaves the folder free.
+    instance.reset();
+    EXPECT_TRUE(later.Acquire());
 }

@@ -54,16 +54,6 @@ TOfficeSession &SharedOffice()
     return *gOffice;
 }
 
-rtl::OUString ToUno(const QString &text)
-{
-    return rtl::OUString(reinterpret_cast<const sal_Unicode *>(text.utf16()), static_cast<sal_Int32>(text.size()));
-}
-
-QString FromUno(const rtl::OUString &text)
-{
-    return QString(reinterpret_cast<const QChar *>(text.getStr()), text.getLength());
-}
-
 QString BodyText(const uno::Reference<lang::XComponent> &document)
 {
     uno::Reference<text::XTextDocument> text(document, uno::UNO_QUERY);
@@ -73,7 +63,7 @@ QString BodyText(const uno::Reference<lang::XComponent> &document)
 QStringList FrameTexts(const uno::Reference<lang::XComponent> &document)
 {
     QStringList texts;
-    const uno::Reference<container::XIndexAccess> page(TOfficeSession::TextDrawPage(document), uno::UNO_QUERY_THROW);
+    const uno::Reference<container::XIndexAccess> page(TOfficeSession::DrawPage(document), uno::UNO_QUERY_THROW);
     for (sal_Int32 i = 0; i < page->getCount(); ++i) {
         uno::Reference<uno::XInterface> shape(page->getByIndex(i), uno::UNO_QUERY);
         uno::Reference<text::XTextFrame> frame(shape, uno::UNO_QUERY);

@@ -3,18 +3,14 @@
 #pragma once
 
 #include "platform/office/OfficeSession.h"
+#include "platform/office/UnoValues.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <rtl/ustring.hxx>
-
 // Headless, with its profiles under the test home's "office" folder.
 TOfficeSession &SharedOffice();
 QString SharedOfficeRoot();
-
-rtl::OUString ToUno(const QString &text);
-QString FromUno(const rtl::OUString &text);
 
 // The body text of a text document.
 QString BodyText(const css::uno::Reference<css::lang::XComponent> &document);

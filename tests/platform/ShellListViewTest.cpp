@@ -112,6 +112,9 @@ TEST_F(ShellListViewTest, EnterAndDoubleClickOpenTheItem)
     const QPoint first = view.ItemRect(0).center();
     ASSERT_FALSE(view.ItemRect(0).isEmpty());
     QTest::mouseClick(view.View()->viewport(), Qt::LeftButton, {}, first);
+    // A click in the icon views selects the name alone, not the whole row.
+    EXPECT_EQ(view.SelectedName(), "a.doc");
+    EXPECT_EQ(view.SelectedFiles(), QStringList({ FFolder.filePath("a.doc") }));
     QTest::mouseDClick(view.View()->viewport(), Qt::LeftButton, {}, first);
     EXPECT_EQ(opened, QList<int>({ 1, 0 }));
 }

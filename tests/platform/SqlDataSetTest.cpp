@@ -100,6 +100,22 @@ TEST_F(SqlDataSetTest, PostsEditsInsertsAndDeletesByKey)
     EXPECT_EQ(FData.FieldText("note"), "new");
     EXPECT_EQ(Stored("SELECT code FROM goods WHERE i1=4").toString(), "0046");
 
+    // A new row left without a value is cancelled, not posted; with one it is posted.
+    ASSERT_TRUE(FData.Insert());
+    EXPECT_EQ(FData.InsertIndex(), 3);
+    ASSERT_TRUE(FData.First());
+    EXPECT_EQ(FData.State(), TDataSetState::Browse);
+    ASSERT_TRUE(FData.Append());
+    ASSERT_TRUE(FData.SetFieldValue("code", "0047"));
+    FData.RevertValue(FData.FieldIndex("code"));
+    EXPECT_FALSE(FData.Modified());
+    ASSERT_TRUE(FData.SetFieldValue("code", "0047"));
+    ASSERT_TRUE(FData.First());
+    EXPECT_EQ(Stored("SELECT count(*) FROM goods").toInt(), 5);
+    ASSERT_TRUE(FData.Last());
+    ASSERT_TRUE(FData.Delete());
+    EXPECT_EQ(Stored("SELECT count(*) FROM goods").toInt(), 4);
+
     // A text longer than its column is refused, never cut.
     ASSERT_TRUE(FData.Edit());
     ASSERT_TRUE(FData.SetFieldValue("code", "123456"));
