@@ -530,6 +530,7 @@ QString TxtReplace();
 QString TxtInTemplate();
 QString TxtPriceTagTemplate();
 QString TxtTemplateFieldsMatch();
+QString TxtTemplateOpenFailed();
 QString TxtTemplateFieldsMismatch();
 QString TxtReplaceWithTableFieldNames();
 QString TxtCheckTagFieldsMatchPrompt();
