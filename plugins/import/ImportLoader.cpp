@@ -55,22 +55,29 @@ TImportLoader::TImportLoader(const TMassProc *host, TImportLoaderOptions options
 {
 }
 
-void TImportLoader::BuildMappingRows()
+QStringList HostFieldCaptions(const TMassProc &host)
 {
-    FCaptions.clear();
-    MappingRows.clear();
-    if (!FHost.GetFieldName)
-        return;
+    QStringList captions;
+    if (!host.GetFieldName)
+        return captions;
     std::vector<char> name(kCaptionBytes, 0);
     for (int32_t index = 1;;) {
         name[0] = 0;
-        FHost.GetFieldName(&index, name.data(), kCaptionBytes);
+        host.GetFieldName(&index, name.data(), kCaptionBytes);
         const QString caption = Utf8FromBuffer(name.data(), kCaptionBytes);
         if (caption.isEmpty())
             break;
-        FCaptions.append(caption);
-        MappingRows.append({ caption, true, 0 });
+        captions.append(caption);
     }
+    return captions;
+}
+
+void TImportLoader::BuildMappingRows()
+{
+    FCaptions = HostFieldCaptions(FHost);
+    MappingRows.clear();
+    for (const QString &caption : FCaptions)
+        MappingRows.append({ caption, true, 0 });
 }
 
 QString TImportLoader::SkipConditionCaption(TSkipCondition condition)
