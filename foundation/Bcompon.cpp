@@ -1,5 +1,6 @@
 #include "foundation/Bcompon.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
@@ -255,4 +256,16 @@ void SetMappingRowLook(QWidget *control)
         palette.setColor(role, Qt::blue);
     control->setPalette(palette);
     control->setAutoFillBackground(true);
+}
+
+void CentreOnScreen(QWidget *window)
+{
+    QScreen *screen = QApplication::activeWindow() ? QApplication::activeWindow()->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!window || !screen)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
 }

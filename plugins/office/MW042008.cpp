@@ -540,7 +540,7 @@ bool WordStart()
     gStarted = true;
     if (Application())
         return true;
-    gApplication = std::make_unique<TOfficeSession>(JoinPath(AppDataFolder(), QStringLiteral("office")));
+    gApplication = std::make_unique<TOfficeSession>(OfficeProfilesFolder());
     gVisible = false;
     gActiveDocument.clear();
     gCurrentDocument.clear();

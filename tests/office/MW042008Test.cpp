@@ -40,7 +40,7 @@ namespace {
 
 QString OfficeRoot()
 {
-    return JoinPath(AppDataFolder(), QStringLiteral("office"));
+    return OfficeProfilesFolder();
 }
 
 uno::Reference<beans::XPropertySet> Props(const uno::Reference<uno::XInterface> &object)
