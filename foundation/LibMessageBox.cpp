@@ -205,6 +205,9 @@ int ShowTooManyPriceTags(QWidget *owner) { return Attention(owner, TxtTooManyPri
 int ShowFieldValueRefused(QWidget *owner, const QString &caption) { return Attention(owner, TxtFieldValueInvalid() + QStringLiteral(" \"") + caption + u'"', MbOk | MbIconWarning); }
 int ShowDatabaseBusy(QWidget *owner) { return Attention(owner, TxtDatabaseBusy(), MbOk | MbIconWarning); }
 int ShowProgramAlreadyRunning(QWidget *owner) { return Attention(owner, TxtProgramAlreadyRunning(), MbOk); }
+int ShowNeedWord97(QWidget *owner) { return Attention(owner, TxtNeedWord97(), MbOk); }
+int ShowNeedExcel97(QWidget *owner) { return Attention(owner, TxtNeedExcel97(), MbOk); }
+int ShowExportTableError(QWidget *owner) { return Attention(owner, TxtExportTableError(), MbOk | MbIconError); }
 // clang-format on
 
 QString ApplicationTitle()

@@ -138,3 +138,8 @@ int ShowFieldValueRefused(QWidget *owner, const QString &caption);
 int ShowDatabaseBusy(QWidget *owner);
 // A second start while a copy of the program runs on the same data folder.
 int ShowProgramAlreadyRunning(QWidget *owner);
+// The office program that a price list or an export needs cannot be started.
+int ShowNeedWord97(QWidget *owner);
+int ShowNeedExcel97(QWidget *owner);
+// The grid export could not be written.
+int ShowExportTableError(QWidget *owner);

@@ -711,3 +711,4 @@ QString TxtTooManyPriceTagsForOnePrint();
 QString TxtFieldValueInvalid();
 QString TxtDatabaseBusy();
 QString TxtProgramAlreadyRunning();
+QString TxtExportTableError();
