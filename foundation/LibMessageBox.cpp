@@ -223,9 +223,9 @@ int AskEditThisTemplate(QWidget *owner) { return Attention(owner, TxtEditThisTem
 int ShowFieldValueRefused(QWidget *owner, const QString &caption) { return Attention(owner, TxtFieldValueInvalid() + QStringLiteral(" \"") + caption + u'"', MbOk | MbIconWarning); }
 int ShowDatabaseBusy(QWidget *owner) { return Attention(owner, TxtDatabaseBusy(), MbOk | MbIconWarning); }
 int ShowProgramAlreadyRunning(QWidget *owner) { return Attention(owner, TxtProgramAlreadyRunning(), MbOk); }
-int ShowNeedWordProcessor(QWidget *owner) { return Attention(owner, TxtNeedWord97(), MbOk); }
 int ShowSheetTemplateCreateError(QWidget *owner) { return ShowMessageBox(owner, TxtSheetTemplateCreateError(), TxtAttentionError(), MbOk); }
 int ShowDocumentCreateError(QWidget *owner) { return ShowMessageBox(owner, TxtDocumentCreateError(), TxtAttentionError(), MbOk); }
+int ShowExportTableError(QWidget *owner) { return Attention(owner, TxtExportTableError(), MbOk | MbIconError); }
 // clang-format on
 
 QString ApplicationTitle()
