@@ -302,6 +302,16 @@ bool IsAllowedTemplateName(const QString &name)
                         [](QChar each) { return each == u'/' || each.category() == QChar::Other_Control; });
 }
 
+QString WorkFolder()
+{
+    return DataSubFolder(kWorkFolderName);
+}
+
+QString OfficeProfilesFolder()
+{
+    return DataSubFolder(kOfficeFolderName);
+}
+
 QString TemplateFolderFor(const QString &folder, bool useIt)
 {
     return useIt ? folder : TemplateFolder();

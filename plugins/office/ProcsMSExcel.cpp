@@ -1,11 +1,82 @@
 // The string commands of the Sheetbridge module.
 #include "plugins/office/ProcsMSExcel.h"
 
+#include "foundation/LibMessageBox.h"
 #include "foundation/LibPluginProtocol.h"
+#include "foundation/LibPluginWindow.h"
+#include "platform/PathTools.h"
+#include "plugins/office/ImpCNNMSExcel.h"
+#include "plugins/office/ImpCenMSExcel.h"
+
+#include <QFileInfo>
 
 namespace {
 
 using enum TPluginOwner;
+
+// The workbook templates of the folder "source", one name a line, in name order.
+int32_t GetListLabelTemplate(TPluginCall &call)
+{
+    QString folder = call.Text(u"source");
+    while (folder.endsWith(u'/'))
+        folder.chop(1);
+    if (folder.isEmpty()) {
+        SetPluginResult(call.Result, {});
+        return 0;
+    }
+    const QStringList names = ListFilesSorted(folder, { QStringLiteral("xls"), QStringLiteral("xlsx") });
+    call.Answer({ { "result", names.join(u'\n') } });
+    return 1;
+}
+
+// The import of a workbook that is not there ends with a warning; "@" names the
+// workbook open in the spreadsheet. True when the import may go on.
+bool ImportFileFound(const TPluginCall &call)
+{
+    const QString file = call.Text(u"filename");
+    if (file == u"@" || QFileInfo(file).isFile())
+        return true;
+    ShowFileNotFound(PluginOwnerWindow(), file, MbOk | MbIconWarning);
+    return false;
+}
+
+int32_t ImportXlsEx(TPluginCall &call)
+{
+    if (!ImportFileFound(call)) {
+        SetPluginResult(call.Result, {});
+        return 1;
+    }
+    return 0;
+}
+
+int32_t ImportXlsExString(TPluginCall &call)
+{
+    if (!ImportFileFound(call)) {
+        call.Answer({ { "OutPutText", QString() }, { "result", QStringLiteral("-1") } });
+        return 1;
+    }
+    return 0;
+}
+
+int32_t CheckWithHostCommand(TPluginCall &call)
+{
+    return CheckTemplate(call.Text(u"fileName"), &call.Host, QString()) ? 1 : 0;
+}
+
+int32_t CheckWithFieldsCommand(TPluginCall &call)
+{
+    return CheckTemplate(call.Text(u"fileName"), nullptr, call.Text(u"fields")) ? 1 : 0;
+}
+
+int32_t AddWithHostCommand(TPluginCall &call)
+{
+    return AddTemplates(call.Text(u"directory"), call.Text(u"directorynew"), &call.Host, QString()) ? 1 : 0;
+}
+
+int32_t AddWithFieldsCommand(TPluginCall &call)
+{
+    return AddTemplates(call.Text(u"directory"), call.Text(u"directorynew"), nullptr, call.Text(u"fields")) ? 1 : 0;
+}
 
 // Windows without an owner clear the handle first; the workbook import puts it back
 // once its dialog is closed. There is no "EditLabelTemplateMSExcelLast" here, though
@@ -28,16 +99,20 @@ const TPluginCommand kCommands[] = {
       None,
       nullptr },
     { "EditLabelTemplateMSExcelFileLast", { "fileName", "fields" }, false, None, nullptr },
-    { "CheckLabelTemplateMSExcelLast", { "fileName" }, true, Host, nullptr },
-    { "CheckLabelTemplateMSExcelFileLast", { "fileName", "fields" }, false, None, nullptr },
+    { "CheckLabelTemplateMSExcelLast", { "fileName" }, true, Host, CheckWithHostCommand },
+    { "CheckLabelTemplateMSExcelFileLast", { "fileName", "fields" }, false, None, CheckWithFieldsCommand },
     { "GetFieldsLabelTemplateMSExcelLast", { "fileName" }, false, Host, nullptr },
-    { "GetListLabelTemplateLast", { "source" }, false, Host, nullptr },
-    { "ImportLabelTemplateMSExcelLast", { "directorynew", "directory" }, true, None, nullptr },
-    { "ImportLabelTemplateLast", { "directorynew", "directory" }, true, None, nullptr },
-    { "ImportLabelTemplateMSExcelFileLast", { "directorynew", "directory", "fields" }, false, None, nullptr },
-    { "ImportLabelTemplateFileLast", { "directorynew", "directory", "fields" }, false, None, nullptr },
-    { "ImportXlsEx", { "filename" }, true, NoneWhileRunning, nullptr },
-    { "ImportXlsExString", { "fieldsName", "filename" }, false, None, nullptr },
+    { "GetListLabelTemplateLast", { "source" }, false, Host, GetListLabelTemplate },
+    { "ImportLabelTemplateMSExcelLast", { "directorynew", "directory" }, true, None, AddWithHostCommand },
+    { "ImportLabelTemplateLast", { "directorynew", "directory" }, true, None, AddWithHostCommand },
+    { "ImportLabelTemplateMSExcelFileLast",
+      { "directorynew", "directory", "fields" },
+      false,
+      None,
+      AddWithFieldsCommand },
+    { "ImportLabelTemplateFileLast", { "directorynew", "directory", "fields" }, false, None, AddWithFieldsCommand },
+    { "ImportXlsEx", { "filename" }, true, NoneWhileRunning, ImportXlsEx },
+    { "ImportXlsExString", { "fieldsName", "filename" }, false, None, ImportXlsExString },
 };
 
 } // namespace
