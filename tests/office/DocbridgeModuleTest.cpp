@@ -41,11 +41,7 @@ protected:
 
     TPluginAnswer Print(const QString &templateFile, const QString &output, const char *command = "PrintPriceLabelsIzTxtMSWordMemLast")
     {
-        return FModule.Command(command, { { "tableTxt", TableText() },
-                                          { "FilePriceLabels", output },
-                                          { "firma", "ООО Ромашка" },
-                                          { "enf", "0" },
-                                          { "LabelTemplate", templateFile } });
+        return FModule.Print(command, TableText(), output, templateFile);
     }
 
     TPluginModule FModule { "Docbridge.so" };

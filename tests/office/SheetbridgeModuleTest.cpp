@@ -50,12 +50,7 @@ protected:
                                                "2\tЧай\t10,00\t101\tИндия\r\n\tКофе\t20,00\t102\tБразилия\r\n"
                                                "+\tСок\t30,00\t103\tРоссия\r\n")
     {
-        return FModule.Command("PrintPriceLabelsIzTxtMSExcelMemLast",
-                               { { "tableTxt", table },
-                                 { "FilePriceLabels", output },
-                                 { "firma", "ООО Ромашка" },
-                                 { "enf", "0" },
-                                 { "LabelTemplate", templateFile } });
+        return FModule.Print("PrintPriceLabelsIzTxtMSExcelMemLast", table, output, templateFile);
     }
 
     TPluginModule FModule { "Sheetbridge.so" };
