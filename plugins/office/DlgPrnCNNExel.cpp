@@ -103,7 +103,7 @@ bool LayOutLabels(const TXlSheet &sheet, const TExcelLabelJob &job, const QStrin
     const int rows = int(lines.size()) - 1;
     // A page more only when the rows ask for it.
     pages = (rows + perPage - 1) / perPage;
-    progress(QString(), 0, 0);
+    progress(QString(), 1, 0);
     if (!XlProbePageExtents(sheet, horizontal, vertical))
         return false;
     if (!XlAddPages(sheet, horizontal, vertical, progress, pages))
@@ -261,8 +261,9 @@ void TPrnCNNExel::TimerPrintTimer()
 
 void TPrnCNNExel::JobProgress(const QString &step, int maximum, int position)
 {
-    ProgressBarPrint->setMaximum(std::max(maximum, 0));
-    ProgressBarPrint->setValue(std::clamp(position, 0, std::max(maximum, 0)));
+    // A bar whose range is 0 to 0 would show as busy: an empty step shows as empty.
+    ProgressBarPrint->setRange(0, std::max(maximum, 1));
+    ProgressBarPrint->setValue(std::clamp(position, 0, std::max(maximum, 1)));
     const QString caption = ExcelJobStepCaption(step);
     if (!caption.isEmpty())
         PanelCaption->SetCaption(caption);
