@@ -143,13 +143,14 @@ int RunExcelLabelJob(const TExcelLabelJob &job, const TExcelJobProgress &progres
         const QString step = QStringLiteral("soxranenie_dokumenta");
         progress(step, 5, 1);
         XlSetHeaderFooter(sheet, 0, HeaderText(job.FirmName));
+        progress(step, 5, 2);
         const TLocaleFormat &locale = LocaleFormat();
         XlSetHeaderFooter(sheet, 3,
                           HeaderText(FormatDateTimeDisplay(locale.ShortDateFormat, CurrentDateTime(), locale)));
         XlSetHeaderFooter(sheet, 5, QStringLiteral("&P"));
-        progress(step, 5, 2);
-        BreakPages(*workbook.Sheet(0), pageWidth, pageHeight, pages);
         progress(step, 5, 3);
+        BreakPages(*workbook.Sheet(0), pageWidth, pageHeight, pages);
+        progress(step, 5, 4);
         // Written whole, or not at all: an output there before stays as it was.
         if (IsOldWorkbook(job.OutputFile)) {
             QDir().mkpath(job.WorkFolder);
