@@ -63,6 +63,8 @@ int ShowMessageBox(QWidget *owner, const QString &text, const QString &caption, 
 // Boxes whose buttons and icon the caller gives.
 int AskReplaceFile(QWidget *owner, const QString &name, int flags);
 int ShowFileNotInFolder(QWidget *owner, const QString &name, int flags);
+// "Файл не найден (name)".
+int ShowFileNotFound(QWidget *owner, const QString &name, int flags);
 int ShowColumnResizeError(QWidget *owner, const QString &detail, int flags);
 int ShowNoRowsMarked(QWidget *owner, int flags);
 int ShowNoRowsSelected(QWidget *owner, int flags);
@@ -124,6 +126,8 @@ int ShowFieldValuesNotConvertible(QWidget *owner);
 int ShowSaveChangesFailed(QWidget *owner);
 // Unsaved changes that the database itself undid after a write error.
 int ShowUnsavedChangesLost(QWidget *owner);
+// "Таблица только для чтения!": a change refused because the database cannot be written.
+int ShowTableReadOnly(QWidget *owner);
 // The answer of a formula check.
 int ShowFormulaRight(QWidget *owner);
 int ShowFormulaWrong(QWidget *owner);

@@ -42,6 +42,8 @@ constexpr int kCheckWidth = 250;
 constexpr int kListLeft = 310;
 constexpr int kListWidth = 350;
 constexpr int kRowHeight = 22;
+// The width of the window showing only its top bar.
+constexpr int kNormalWidth = 720;
 
 void StyleMappingControl(QWidget *control)
 {
@@ -101,8 +103,8 @@ TImpTXT_::~TImpTXT_() = default;
 void TImpTXT_::BuildForm()
 {
     setObjectName("ImpTXT_");
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setWindowTitle(TxtLoadGoodsFromTextFile());
 
     PanelTop = new TCaptionPanel(this);
@@ -124,6 +126,7 @@ void TImpTXT_::BuildForm()
     bar->addWidget(BitBLoad);
     bar->addWidget(Button3);
     bar->addStretch();
+    PanelTop->setFixedHeight(bar->sizeHint().height());
 
     PanelBody = new QWidget(this);
     PanelBody->setObjectName("PanelBody");
@@ -217,6 +220,9 @@ void TImpTXT_::BuildForm()
     Timer2->setSingleShot(true);
 
     auto *layout = new QVBoxLayout(this);
+    // The panels appear as the window is maximized: a minimum size growing with them
+    // would make the window resize itself and lose the maximized state.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(PanelTop);
@@ -239,8 +245,7 @@ void TImpTXT_::BuildForm()
     connect(StringGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenuLoad->popup(StringGrid1->viewport()->mapToGlobal(at)); });
     connect(StringGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, &TImpTXT_::StringGrid1Click);
-    connect(StringGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &TImpTXT_::StringGrid1Click);
+    connect(StringGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TImpTXT_::StringGrid1Click);
 
     // At first only the top bar shows.
     SetCollapsed(true);
@@ -285,8 +290,8 @@ QWidget *TImpTXT_::BuildOptionPanels()
     FModeGroup = new QButtonGroup(this);
     dpt_rb_2_1 = Radio("dpt_rb_2_1", TImportLoader::LoadModeCaption(TLoadMode::ClearFolder), FModeGroup,
                        int(TLoadMode::ClearFolder));
-    dpt_rb_2_2 = Radio("dpt_rb_2_2", TImportLoader::LoadModeCaption(TLoadMode::FromEnd), FModeGroup,
-                       int(TLoadMode::FromEnd));
+    dpt_rb_2_2 =
+        Radio("dpt_rb_2_2", TImportLoader::LoadModeCaption(TLoadMode::FromEnd), FModeGroup, int(TLoadMode::FromEnd));
     dpt_rb_2_3 = Radio("dpt_rb_2_3", TImportLoader::LoadModeCaption(TLoadMode::FromCurrent), FModeGroup,
                        int(TLoadMode::FromCurrent));
     auto *modes = new QVBoxLayout(PanelRejimi);
@@ -381,10 +386,8 @@ void TImpTXT_::SetCollapsed(bool collapsed)
     if (PanelBody->isHidden() == collapsed)
         return;
     PanelBody->setVisible(!collapsed);
-    if (collapsed) {
-        layout()->activate();
-        resize(std::max(width(), 720), PanelTop->sizeHint().height());
-    }
+    if (collapsed)
+        resize(kNormalWidth, PanelTop->height());
 }
 
 void TImpTXT_::FormShow()
