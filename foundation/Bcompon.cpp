@@ -1,11 +1,15 @@
 #include "foundation/Bcompon.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPalette>
 #include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QWidget>
 
 #include <cmath>
 
@@ -238,4 +242,30 @@ void TMyStaticText::changeEvent(QEvent *event)
     if (event->type() == QEvent::FontChange)
         updateGeometry();
     TCaptionPanel::changeEvent(event);
+}
+
+void SetMappingRowLook(QWidget *control)
+{
+    QFont font = control->font();
+    font.setPointSize(10);
+    control->setFont(font);
+    QPalette palette = control->palette();
+    for (QPalette::ColorRole role : { QPalette::Window, QPalette::Base, QPalette::Button })
+        palette.setColor(role, Qt::white);
+    for (QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
+        palette.setColor(role, Qt::blue);
+    control->setPalette(palette);
+    control->setAutoFillBackground(true);
+}
+
+void CentreOnScreen(QWidget *window)
+{
+    QScreen *screen = QApplication::activeWindow() ? QApplication::activeWindow()->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!window || !screen)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
 }

@@ -523,6 +523,7 @@
     X(TxtInTemplate, "В шаблоне ценника") \
     X(TxtPriceTagTemplate, "Шаблон ценника") \
     X(TxtTemplateFieldsMatch, "Поля шаблона ценника соответствуют полям таблицы!") \
+    X(TxtTemplateOpenFailed, "Не удалось открыть шаблон ценника:") \
     X(TxtTemplateFieldsMismatch, "Поля шаблона ценника не соответствуют полям таблицы!") \
     X(TxtReplaceWithTableFieldNames, "Измените их на соответствующие значения, используя для замены имена полей таблицы...") \
     X(TxtCheckTagFieldsMatchPrompt, "Проверить соответствие полей ценника и таблицы?") \
@@ -694,6 +695,10 @@
     X(TxtFieldValuesNotConvertible, "Значения поля не могут быть преобразованы в тип поля назначения!") \
     X(TxtDataFolderCreateFailed, "Не удалось создать папку данных программы:") \
     X(TxtFileNotProgramDatabase, "Файл не является базой данных программы:") \
+    X(TxtDatabaseFileNotFound, "Файл базы данных программы не найден:") \
+    X(TxtDatabaseFileDamaged, "Файл базы данных программы поврежден:") \
+    X(TxtDatabaseFileNoWriteRights, "Нет прав на запись в файл базы данных программы:") \
+    X(TxtDatabaseFileOpenFailed, "Не удалось открыть файл базы данных программы:") \
     X(TxtSaveChangesFailed, "Не удалось сохранить изменения!") \
     X(TxtUnsavedChangesLost, "Несохраненные изменения отменены из-за ошибки базы данных!") \
     X(TxtCopyError, "Ошибка копирования!") \

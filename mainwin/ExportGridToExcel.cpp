@@ -463,7 +463,7 @@ void ExportGridToExcel(const QString &startCell, TOvDBGrid *grid, int rowsPerShe
 {
     QWidget *owner = grid ? grid->window() : nullptr;
     if (!QFileInfo(UserOfficeProgram()).isExecutable()) {
-        ShowNeedExcel97(owner);
+        ShowNeedSpreadsheet(owner);
         return;
     }
     TGridExport options;
@@ -480,5 +480,5 @@ void ExportGridToExcel(const QString &startCell, TOvDBGrid *grid, int rowsPerShe
         return;
     }
     if (!OpenAsNewDocumentInUserOffice(file))
-        ShowNeedExcel97(owner);
+        ShowNeedSpreadsheet(owner);
 }

@@ -6,6 +6,7 @@
 #include "foundation/OvAbout.h"
 #include "foundation/OvHelp.h"
 #include "goods/OvTuneForm.h"
+#include "mainwin/ComDragDrop.h"
 #include "mainwin/DlgRen.h"
 #include "mainwin/OvEdtPrnCenn.h"
 #include "mainwin/OvTuneShellListView.h"
@@ -53,16 +54,6 @@ QToolButton *ToolButton(const QString &name, QStyle::StandardPixmap picture, QWi
 QString WithoutExtension(const QString &name)
 {
     return name.left(name.size() - FileExtension(name).size());
-}
-
-// A name a file of the folder can have: no "/", no control character or line break,
-// and not "." or "..".
-bool IsAllowedTemplateName(const QString &name)
-{
-    if (name == u"." || name == u"..")
-        return false;
-    return std::none_of(name.begin(), name.end(),
-                        [](QChar each) { return each == u'/' || each.category() == QChar::Other_Control; });
 }
 
 } // namespace
@@ -201,6 +192,14 @@ TcennDLG_::TcennDLG_(QWidget *owner)
     OvTuneForm1->SetSection(ManagerSection());
     OvTuneShellListView1->SetShellListView(ShellListView1);
     OvTuneShellListView1->SetSection(ManagerSection());
+    // Template files dropped from other folders are copied in, asking before a file of
+    // the same name is replaced.
+    DDShellListView1 = new TDDShellListView(this);
+    DDShellListView1->setObjectName(QStringLiteral("DDShellListView1"));
+    DDShellListView1->SetShellListView(ShellListView1);
+    DDShellListView1->OnFileCopy = [this](QObject *, const QString &, bool &rewrite, const QString &fileTo) {
+        rewrite = AskReplaceFile(this, QFileInfo(fileTo).fileName(), MbYesNo | MbIconQuestion) == IdYes;
+    };
     OvHelp1->setObjectName(QStringLiteral("OvHelp1"));
     OvHelp1->SetHelpItems(HELP_30041);
 

@@ -1245,6 +1245,7 @@ TXlsxSheetFormat TXlsxSheet::SheetFormat() const
 {
     TXlsxSheetFormat format;
     const auto node = FDocument.child("worksheet").child("sheetFormatPr");
+    format.Given = bool(node);
     if (node.attribute("defaultColWidth"))
         format.DefaultColumnWidth = AttributeNumber(node, "defaultColWidth", 0);
     format.BaseColumnWidth = node.attribute("baseColWidth").as_int(8);
@@ -1292,6 +1293,7 @@ TXlsxPageSetup TXlsxSheet::PageSetup() const
     TXlsxPageSetup setup;
     const auto root = FDocument.child("worksheet");
     const auto page = root.child("pageSetup");
+    setup.HasPaper = bool(page);
     setup.PaperSize = page.attribute("paperSize").as_int(1);
     setup.Landscape = std::strcmp(page.attribute("orientation").value(), "landscape") == 0;
     setup.Scale = page.attribute("scale").as_int(100);

@@ -126,6 +126,7 @@ struct TXlsxCellFormat
 
 struct TXlsxPageSetup
 {
+    bool HasPaper = false; // false: the sheet names no page set-up, the values are the defaults
     int PaperSize = 1; // the standard's paper numbers: 1 letter, 9 A4 ...
     bool Landscape = false;
     int Scale = 100; // percent
@@ -143,6 +144,7 @@ struct TXlsxPageSetup
 
 struct TXlsxSheetFormat
 {
+    bool Given = false; // false: the sheet names no format, the values are the defaults
     std::optional<double> DefaultColumnWidth; // characters
     int BaseColumnWidth = 8;
     std::optional<double> DefaultRowHeight; // points

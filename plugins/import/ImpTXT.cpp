@@ -42,20 +42,8 @@ constexpr int kCheckWidth = 250;
 constexpr int kListLeft = 310;
 constexpr int kListWidth = 350;
 constexpr int kRowHeight = 22;
-
-void StyleMappingControl(QWidget *control)
-{
-    QFont font = control->font();
-    font.setPointSize(10);
-    control->setFont(font);
-    QPalette palette = control->palette();
-    for (QPalette::ColorRole role : { QPalette::Window, QPalette::Base, QPalette::Button })
-        palette.setColor(role, Qt::white);
-    for (QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
-        palette.setColor(role, Qt::blue);
-    control->setPalette(palette);
-    control->setAutoFillBackground(true);
-}
+// The width of the window showing only its top bar.
+constexpr int kNormalWidth = 720;
 
 QRadioButton *Radio(const QString &name, const QString &caption, QButtonGroup *group, int id)
 {
@@ -101,8 +89,8 @@ TImpTXT_::~TImpTXT_() = default;
 void TImpTXT_::BuildForm()
 {
     setObjectName("ImpTXT_");
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setWindowTitle(TxtLoadGoodsFromTextFile());
 
     PanelTop = new TCaptionPanel(this);
@@ -124,6 +112,7 @@ void TImpTXT_::BuildForm()
     bar->addWidget(BitBLoad);
     bar->addWidget(Button3);
     bar->addStretch();
+    PanelTop->setFixedHeight(bar->sizeHint().height());
 
     PanelBody = new QWidget(this);
     PanelBody->setObjectName("PanelBody");
@@ -217,6 +206,9 @@ void TImpTXT_::BuildForm()
     Timer2->setSingleShot(true);
 
     auto *layout = new QVBoxLayout(this);
+    // The panels appear as the window is maximized: a minimum size growing with them
+    // would make the window resize itself and lose the maximized state.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(PanelTop);
@@ -239,8 +231,7 @@ void TImpTXT_::BuildForm()
     connect(StringGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenuLoad->popup(StringGrid1->viewport()->mapToGlobal(at)); });
     connect(StringGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, &TImpTXT_::StringGrid1Click);
-    connect(StringGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &TImpTXT_::StringGrid1Click);
+    connect(StringGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TImpTXT_::StringGrid1Click);
 
     // At first only the top bar shows.
     SetCollapsed(true);
@@ -285,8 +276,8 @@ QWidget *TImpTXT_::BuildOptionPanels()
     FModeGroup = new QButtonGroup(this);
     dpt_rb_2_1 = Radio("dpt_rb_2_1", TImportLoader::LoadModeCaption(TLoadMode::ClearFolder), FModeGroup,
                        int(TLoadMode::ClearFolder));
-    dpt_rb_2_2 = Radio("dpt_rb_2_2", TImportLoader::LoadModeCaption(TLoadMode::FromEnd), FModeGroup,
-                       int(TLoadMode::FromEnd));
+    dpt_rb_2_2 =
+        Radio("dpt_rb_2_2", TImportLoader::LoadModeCaption(TLoadMode::FromEnd), FModeGroup, int(TLoadMode::FromEnd));
     dpt_rb_2_3 = Radio("dpt_rb_2_3", TImportLoader::LoadModeCaption(TLoadMode::FromCurrent), FModeGroup,
                        int(TLoadMode::FromCurrent));
     auto *modes = new QVBoxLayout(PanelRejimi);
@@ -381,10 +372,8 @@ void TImpTXT_::SetCollapsed(bool collapsed)
     if (PanelBody->isHidden() == collapsed)
         return;
     PanelBody->setVisible(!collapsed);
-    if (collapsed) {
-        layout()->activate();
-        resize(std::max(width(), 720), PanelTop->sizeHint().height());
-    }
+    if (collapsed)
+        resize(kNormalWidth, PanelTop->height());
 }
 
 void TImpTXT_::FormShow()
@@ -431,12 +420,12 @@ void TImpTXT_::BuildMappingRows()
         SetControlText(check, FLoader.MappingRows[i].Caption, TxtChooseColumnsToCopy());
         check->setChecked(true);
         check->setGeometry(kCheckLeft, top, kCheckWidth, kRowHeight);
-        StyleMappingControl(check);
+        SetMappingRowLook(check);
         auto *list = new QComboBox(area);
         list->setObjectName(QStringLiteral("MYCB%1").arg(n));
         list->setToolTip(TxtChooseMatchForColumn());
         list->setGeometry(kListLeft, top, kListWidth, kRowHeight);
-        StyleMappingControl(list);
+        SetMappingRowLook(list);
         connect(list, &QComboBox::currentIndexChanged, this, [this, i](int index) {
             if (!FUpdating && index >= 0)
                 FLoader.MappingRows[i].Choice = index;

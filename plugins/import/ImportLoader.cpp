@@ -1,18 +1,15 @@
 // The loads of the import dialogs and their saved settings.
 #include "plugins/import/ImportLoader.h"
 
+#include "foundation/LibPluginProtocol.h"
 #include "foundation/LibSysAllStrings.h"
 #include "foundation/LibTextiStrok.h"
 #include "foundation/LibValuesInString.h"
 #include "mainwin/CrCRSS.h"
 #include "plugins/import/ImportMessages.h"
 
-#include <vector>
-
 namespace {
 
-// Callers pass at least this much room for a caption.
-constexpr int kCaptionBytes = 1024;
 // The host takes captions of at most this many characters.
 constexpr int kCaptionCharacters = 255;
 
@@ -57,20 +54,10 @@ TImportLoader::TImportLoader(const TMassProc *host, TImportLoaderOptions options
 
 void TImportLoader::BuildMappingRows()
 {
-    FCaptions.clear();
+    FCaptions = HostFieldCaptions(FHost);
     MappingRows.clear();
-    if (!FHost.GetFieldName)
-        return;
-    std::vector<char> name(kCaptionBytes, 0);
-    for (int32_t index = 1;;) {
-        name[0] = 0;
-        FHost.GetFieldName(&index, name.data(), kCaptionBytes);
-        const QString caption = Utf8FromBuffer(name.data(), kCaptionBytes);
-        if (caption.isEmpty())
-            break;
-        FCaptions.append(caption);
+    for (const QString &caption : FCaptions)
         MappingRows.append({ caption, true, 0 });
-    }
 }
 
 QString TImportLoader::SkipConditionCaption(TSkipCondition condition)
@@ -176,8 +163,8 @@ void TImportLoader::ReadSavedOptions(const QString &sourceFile, const QString &p
             if (TuneKeyExists(folder, sourceFile, SubKey(SkipBoxKey(), SkipConditionCaption(condition))))
                 Skip = condition;
         if (Skip == TSkipCondition::ChosenEmpty)
-            SkipCaption =
-                ReadTuneValue(folder, sourceFile, SubKey(SkipBoxKey(), SkipConditionCaption(TSkipCondition::ChosenEmpty)));
+            SkipCaption = ReadTuneValue(folder, sourceFile,
+                                        SubKey(SkipBoxKey(), SkipConditionCaption(TSkipCondition::ChosenEmpty)));
     }
     ModesBox = TuneKeyExists(folder, sourceFile, ModesBoxKey());
     if (ModesBox) {
@@ -276,8 +263,7 @@ bool TImportLoader::Load(const TImportRows &rows, const TLoadPlan &plan, QWidget
     else if (Mode == TLoadMode::FromEnd)
         Call(FHost.GoToLast);
     {
-        const TProgressGuard progress(true, plan.ProgressMaximum, TProgressFormStyle::Normal,
-                                      FOptions.ProgressCaption);
+        const TProgressGuard progress(true, plan.ProgressMaximum, TProgressFormStyle::Normal, FOptions.ProgressCaption);
         // A row that cannot be read ends the loop; what was loaded stays.
         try {
             for (int row : plan.Rows) {

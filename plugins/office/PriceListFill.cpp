@@ -194,7 +194,7 @@ QString PriceListFile(const QString &folder, TPriceListEditor editor)
 bool CreateWordPriceListTemplate(const QString &file, QWidget *owner)
 {
     if (!WordStart()) {
-        ShowNeedWord97(owner);
+        ShowNeedWordProcessor(owner);
         return false;
     }
     const bool saved = WriteWordTemplate(file);
@@ -206,7 +206,7 @@ bool CreateWordPriceListTemplate(const QString &file, QWidget *owner)
 bool CreateExcelPriceListTemplate(const QString &file, QWidget *owner)
 {
     if (!ExcelStart()) {
-        ShowNeedExcel97(owner);
+        ShowNeedSpreadsheet(owner);
         return false;
     }
     const bool saved = WriteExcelTemplate(file);
@@ -222,7 +222,7 @@ bool OpenPriceListTemplateFile(const QString &file)
 bool MakeWordPriceList(const TPriceListJob &job)
 {
     if (!WordStart()) {
-        ShowNeedWord97(job.Owner);
+        ShowNeedWordProcessor(job.Owner);
         return false;
     }
     const bool made = FillWordPriceListFile(job);
@@ -233,7 +233,7 @@ bool MakeWordPriceList(const TPriceListJob &job)
 bool MakeExcelPriceList(const TPriceListJob &job)
 {
     if (!ExcelStart()) {
-        ShowNeedExcel97(job.Owner);
+        ShowNeedSpreadsheet(job.Owner);
         return false;
     }
     const bool made = FillExcelPriceListFile(job);

@@ -70,8 +70,9 @@ TEST(TextImportEndToEnd, ASilentReloadPutsTheRowsIntoTheCurrentFolderAndOneUndoT
     ImportFromTextTuned(file, HostMassProc(), 1);
 
     EXPECT_EQ(connection.Level(), 1);
-    EXPECT_EQ(connection.QueryValue("SELECT group_concat(FIELD1, '|') FROM (SELECT FIELD1 FROM tab1 WHERE i2 = 1 "
-                                    "ORDER BY i1)")
+    EXPECT_EQ(connection
+                  .QueryValue("SELECT group_concat(FIELD1, '|') FROM (SELECT FIELD1 FROM tab1 WHERE i2 = 1 "
+                              "ORDER BY i1)")
                   .toString(),
               "Кефир|Молоко|Сметана");
     // The price column is a number column: the host read the file's "45,90".
