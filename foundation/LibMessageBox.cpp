@@ -210,7 +210,6 @@ int ShowFormulaRight(QWidget *owner) { return Attention(owner, TxtAllCorrect(), 
 int ShowFormulaWrong(QWidget *owner) { return Attention(owner, TxtFunctionError(), MbOk); }
 int ShowRecalcIncomplete(QWidget *owner) { return Attention(owner, TxtRecalcIncomplete(), MbOk | MbIconWarning); }
 int ShowTooManyPriceTags(QWidget *owner) { return Attention(owner, TxtTooManyPriceTagsForOnePrint(), MbOk | MbIconWarning); }
-int ShowNeedWordProcessor(QWidget *owner) { return Attention(owner, TxtNeedWord97(), MbOk); }
 int ShowNeedSpreadsheet(QWidget *owner) { return Attention(owner, TxtNeedExcel97(), MbOk); }
 int ShowTemplateFieldsMatch(QWidget *owner) { return Attention(owner, TxtTemplateFieldsMatch(), MbOk); }
 int ShowChooseNeededRow(QWidget *owner) { return Attention(owner, TxtChooseNeededRow(), MbOk); }

@@ -138,8 +138,6 @@ int ShowFormulaWrong(QWidget *owner);
 int ShowRecalcIncomplete(QWidget *owner);
 // A print whose rows ask for more tags than one print makes (MaxTagsPerPrint).
 int ShowTooManyPriceTags(QWidget *owner);
-// The word processor a command needs cannot be run.
-int ShowNeedWordProcessor(QWidget *owner);
 // The spreadsheet a command needs cannot be run.
 int ShowNeedSpreadsheet(QWidget *owner);
 // The boxes of the template check and of adding templates.

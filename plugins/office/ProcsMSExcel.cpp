@@ -5,6 +5,8 @@
 #include "foundation/LibPluginProtocol.h"
 #include "foundation/LibPluginWindow.h"
 #include "platform/PathTools.h"
+#include "plugins/office/ImpCNNMSExcel.h"
+#include "plugins/office/ImpCenMSExcel.h"
 
 #include <QFileInfo>
 
@@ -56,6 +58,26 @@ int32_t ImportXlsExString(TPluginCall &call)
     return 0;
 }
 
+int32_t CheckWithHostCommand(TPluginCall &call)
+{
+    return CheckTemplate(call.Text(u"fileName"), &call.Host, QString()) ? 1 : 0;
+}
+
+int32_t CheckWithFieldsCommand(TPluginCall &call)
+{
+    return CheckTemplate(call.Text(u"fileName"), nullptr, call.Text(u"fields")) ? 1 : 0;
+}
+
+int32_t AddWithHostCommand(TPluginCall &call)
+{
+    return AddTemplates(call.Text(u"directory"), call.Text(u"directorynew"), &call.Host, QString()) ? 1 : 0;
+}
+
+int32_t AddWithFieldsCommand(TPluginCall &call)
+{
+    return AddTemplates(call.Text(u"directory"), call.Text(u"directorynew"), nullptr, call.Text(u"fields")) ? 1 : 0;
+}
+
 // Windows without an owner clear the handle first; the workbook import puts it back
 // once its dialog is closed. There is no "EditLabelTemplateMSExcelLast" here, though
 // the main library routes it to this module. A command whose work is not part of the
@@ -77,14 +99,18 @@ const TPluginCommand kCommands[] = {
       None,
       nullptr },
     { "EditLabelTemplateMSExcelFileLast", { "fileName", "fields" }, false, None, nullptr },
-    { "CheckLabelTemplateMSExcelLast", { "fileName" }, true, Host, nullptr },
-    { "CheckLabelTemplateMSExcelFileLast", { "fileName", "fields" }, false, None, nullptr },
+    { "CheckLabelTemplateMSExcelLast", { "fileName" }, true, Host, CheckWithHostCommand },
+    { "CheckLabelTemplateMSExcelFileLast", { "fileName", "fields" }, false, None, CheckWithFieldsCommand },
     { "GetFieldsLabelTemplateMSExcelLast", { "fileName" }, false, Host, nullptr },
     { "GetListLabelTemplateLast", { "source" }, false, Host, GetListLabelTemplate },
-    { "ImportLabelTemplateMSExcelLast", { "directorynew", "directory" }, true, None, nullptr },
-    { "ImportLabelTemplateLast", { "directorynew", "directory" }, true, None, nullptr },
-    { "ImportLabelTemplateMSExcelFileLast", { "directorynew", "directory", "fields" }, false, None, nullptr },
-    { "ImportLabelTemplateFileLast", { "directorynew", "directory", "fields" }, false, None, nullptr },
+    { "ImportLabelTemplateMSExcelLast", { "directorynew", "directory" }, true, None, AddWithHostCommand },
+    { "ImportLabelTemplateLast", { "directorynew", "directory" }, true, None, AddWithHostCommand },
+    { "ImportLabelTemplateMSExcelFileLast",
+      { "directorynew", "directory", "fields" },
+      false,
+      None,
+      AddWithFieldsCommand },
+    { "ImportLabelTemplateFileLast", { "directorynew", "directory", "fields" }, false, None, AddWithFieldsCommand },
     { "ImportXlsEx", { "filename" }, true, NoneWhileRunning, ImportXlsEx },
     { "ImportXlsExString", { "fieldsName", "filename" }, false, None, ImportXlsExString },
 };

@@ -82,7 +82,7 @@ void WriteOfficeTemplate(const QString &path)
     ASSERT_TRUE(WordAddTableInTextBox(name, 1, 2, table));
     ASSERT_TRUE(WordSetCellText(table, 1, 1, "<Товар>"));
     ASSERT_TRUE(WordSetCellText(table, 1, 2, "<Вес>"));
-    const uno::Reference<container::XIndexAccess> page(TOfficeSession::TextDrawPage(WordActiveDocumentObject()),
+    const uno::Reference<container::XIndexAccess> page(TOfficeSession::DrawPage(WordActiveDocumentObject()),
                                                        uno::UNO_QUERY_THROW);
     const uno::Reference<text::XText> label =
         uno::Reference<text::XTextFrame>(page->getByIndex(0), uno::UNO_QUERY_THROW)->getText();
