@@ -1,6 +1,7 @@
 // The real Docbridge.so, called as the main library calls it: its windows and message
 // boxes are its own, so the test watches them come up and answers them as a user would.
 #include "foundation/LibPathsFiles.h"
+#include "platform/Cp1251Codec.h"
 #include "foundation/LibTextiStrok.h"
 #include "foundation/OvOldTune.h"
 #include "tests/office/TagDocuments.h"
@@ -67,6 +68,27 @@ TEST_F(DocbridgeModuleTest, AMemoryPrintLandsAtTheTagDocumentAndOpensThere)
     EXPECT_TRUE(printed.Pages[0][1].Text.contains("Чай"));
     EXPECT_TRUE(printed.Pages[0][2].Text.contains("Сок"));
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+}
+
+TEST_F(DocbridgeModuleTest, APrintThatFindsNoPrinterOpensTheDocumentAndIsLogged)
+{
+    // No print system to ask: no printer.
+    setenv("CUPS_SERVER", QFile::encodeName(TestHomePath("no-cups.sock")).constData(), 1);
+    WriteSettingInt(TxtPrintDialogPause(), 1);
+    WriteSettingInt(TxtPrinterOutput(), 1);
+    const QString templateFile = TemplateFolder() + "/Ценник.docx";
+    ASSERT_TRUE(WriteTagTemplate(templateFile));
+    const QString output = TagDocumentFile(".docx");
+    TOpenedDocuments desktop;
+    TPluginAnswer answer;
+    const QStringList boxes = AnsweringBoxes([&] { answer = Print(templateFile, output); });
+    unsetenv("CUPS_SERVER");
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join("; ").toStdString();
+    EXPECT_EQ(answer.Code, 1);
+    EXPECT_EQ(desktop.Opened, QList<QUrl> { QUrl::fromLocalFile(output) });
+    QFile log(ErrorLogFile());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(DecodeCp1251(log.readAll()).contains("Printing \"" + output + "\" failed: no printer"));
 }
 
 TEST_F(DocbridgeModuleTest, WithoutAnOfficeTheInstallMessageComesAndTheHostLivesOn)
