@@ -94,8 +94,8 @@ int32_t PrintFromTextCommand(TPluginCall &call)
 int32_t PrintFromClipboardCommand(TPluginCall &call)
 {
     const QString output = call.Text(u"FilePriceLabels");
-    return AfterPrint(
-        PrintFromClipboard(call.Text(u"LabelTemplate"), call.Text(u"firma"), output, call.Flag(u"enf")), output);
+    return AfterPrint(PrintFromClipboard(call.Text(u"LabelTemplate"), call.Text(u"firma"), output, call.Flag(u"enf")),
+                      output);
 }
 
 // The markers of the template's label, read through our office in any format; without
@@ -164,8 +164,7 @@ int32_t AddWithHostCommand(TPluginCall &call)
 
 int32_t AddWithFieldsCommand(TPluginCall &call)
 {
-    return AddTemplatesWithFields(call.Text(u"fields"), call.Text(u"directory"), call.Text(u"directorynew")) ? 1
-                                                                                                               : 0;
+    return AddTemplatesWithFields(call.Text(u"fields"), call.Text(u"directory"), call.Text(u"directorynew")) ? 1 : 0;
 }
 
 // The print commands lend their windows no owner through SyncApp with 0, so the
