@@ -7,13 +7,21 @@
 #include "mainwin/CrCRSS.h"
 #include "platform/DesktopLauncher.h"
 #include "platform/PathTools.h"
+#include "platform/office/UnoValues.h"
 #include "plugins/office/ME042008.h"
 #include "plugins/office/MW042008.h"
+
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/sheet/XCellRangeData.hpp>
+#include <com/sun/star/table/XCellRange.hpp>
+#include <com/sun/star/text/XTextTablesSupplier.hpp>
 
 #include <QFileInfo>
 #include <QVariant>
 
 #include <algorithm>
+
+using namespace com::sun::star;
 
 namespace {
 
@@ -89,6 +97,40 @@ bool CopyTemplate(const TPriceListJob &job, bool (*writeTemplate)(const QString 
     return writeTemplate(job.TemplateFile) && CopyFileOver(job.TemplateFile, job.ResultFile);
 }
 
+// The rows go to the office a block at a time: one call per cell or row costs more
+// than the writing itself.
+constexpr int kRowsPerCall = 100;
+
+// Rows of texts into the active document's table (numbered from 1) from a row on (from
+// 1), in one call.
+bool SetWordTableRows(int table, int firstRow, const QList<QStringList> &rows)
+{
+    try {
+        const uno::Reference<container::XIndexAccess> tables(
+            uno::Reference<text::XTextTablesSupplier>(WordActiveDocumentObject(), uno::UNO_QUERY_THROW)
+                ->getTextTables(),
+            uno::UNO_QUERY_THROW);
+        if (table < 1 || table > tables->getCount() || rows.isEmpty())
+            return false;
+        const sal_Int32 columns = sal_Int32(rows.first().size());
+        uno::Sequence<uno::Sequence<uno::Any>> data(sal_Int32(rows.size()));
+        for (sal_Int32 r = 0; r < data.getLength(); ++r) {
+            uno::Sequence<uno::Any> cells(columns);
+            for (sal_Int32 c = 0; c < columns; ++c)
+                cells.getArray()[c] <<= ToUno(rows[r].value(c));
+            data.getArray()[r] = cells;
+        }
+        const uno::Reference<table::XCellRange> cells(tables->getByIndex(table - 1), uno::UNO_QUERY_THROW);
+        uno::Reference<sheet::XCellRangeData>(
+            cells->getCellRangeByPosition(0, firstRow - 1, columns - 1, firstRow + data.getLength() - 2),
+            uno::UNO_QUERY_THROW)
+            ->setDataArray(data);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 bool FillWordPriceListFile(const TPriceListJob &job)
 {
     if (!job.Rows || job.Captions.isEmpty() || !CopyTemplate(job, WriteWordTemplate) ||
@@ -97,18 +139,34 @@ bool FillWordPriceListFile(const TPriceListJob &job)
     // Without the marker the table goes to the start of the document.
     WordGoToStart();
     WordFind(kMarker);
+    // The table is made at its full size at once and its rows are written a block at a
+    // time: a row appended, or a cell written, one call at a time makes the word
+    // processor lay the growing table out again each time.
     int table = 0;
-    bool filled = WordAddTable(1, int(job.Captions.size()), table);
+    const int columns = int(job.Captions.size());
+    bool filled = WordAddTable(1 + job.Rows->MarkedCount(), columns, table);
     {
         TFillProgress progress(job.ProgressMaximum);
-        for (int j = 0; filled && j < job.Captions.size(); ++j)
+        for (int j = 0; filled && j < columns; ++j)
             filled = WordSetCellText(table, 1, j + 1, job.Captions[j]);
-        for (int row = 2; filled && job.Rows->NextMarked(); ++row) {
-            filled = WordAddTableRow(table);
-            for (int j = 0; filled && j < job.Captions.size(); ++j)
-                filled = WordSetCellText(table, row, j + 1, job.Rows->Value(j));
+        int row = 1;
+        QList<QStringList> block;
+        auto writeBlock = [&] {
+            if (filled && !block.isEmpty())
+                filled = SetWordTableRows(table, row - int(block.size()) + 1, block);
+            block.clear();
+        };
+        while (filled && job.Rows->NextMarked()) {
+            QStringList values;
+            for (int j = 0; j < columns; ++j)
+                values.append(job.Rows->Value(j));
+            block.append(values);
+            ++row;
+            if (block.size() == kRowsPerCall)
+                writeBlock();
             StepProgress();
         }
+        writeBlock();
     }
     filled = filled && WordSaveAs(job.ResultFile);
     WordCloseDocument();
@@ -215,14 +273,23 @@ bool FillExcelPriceListFile(const TPriceListJob &job)
         for (int j = 0; filled && job.Widths && j < columns && j < job.Widths->size(); ++j)
             filled = ExcelSetColumnWidth(1, j + 1, std::min((*job.Widths)[j], 100.0));
         int row = top;
+        QVariantList block;
+        auto writeBlock = [&] {
+            if (filled && !block.isEmpty())
+                filled = ExcelSetRange(1, BlockRange(row - int(block.size()) + 1, row, columns), block);
+            block.clear();
+        };
         while (filled && job.Rows->NextMarked()) {
             QVariantList values;
             for (int j = 0; j < columns; ++j)
                 values.append(job.Rows->Value(j));
+            block.append(QVariant(values));
             ++row;
-            filled = ExcelSetRange(1, BlockRange(row, row, columns), QVariantList { QVariant(values) });
+            if (block.size() == kRowsPerCall)
+                writeBlock();
             StepProgress();
         }
+        writeBlock();
         if (filled && row > top)
             filled = ExcelSetWrapText(1, BlockRange(top + 1, row, columns), true);
     }

@@ -5,17 +5,15 @@
 #include "foundation/OvOldTune.h"
 #include "platform/Cp1251Codec.h"
 #include "tests/office/TagDocuments.h"
+#include "tests/support/DesktopOpenings.h"
 #include "tests/support/PluginModule.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/TestHome.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QMessageBox>
-#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -24,38 +22,6 @@
 #include <functional>
 
 namespace {
-
-// Stands for the desktop's opener: what the module hands to the desktop comes here.
-class TOpenedDocuments : public QObject
-{
-    Q_OBJECT
-
-public:
-    TOpenedDocuments() { QDesktopServices::setUrlHandler("file", this, "Open"); }
-    ~TOpenedDocuments() override { QDesktopServices::unsetUrlHandler("file"); }
-    QList<QUrl> Opened;
-
-public slots:
-    void Open(const QUrl &url) { Opened.append(url); }
-};
-
-// Runs call and answers every message box that comes up meanwhile with its default
-// button; returns them as "caption: text".
-QStringList AnsweringBoxes(const std::function<void()> &call)
-{
-    QStringList boxes;
-    QTimer probe;
-    probe.setInterval(20);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            boxes.append(box->windowTitle() + ": " + box->text());
-            box->accept();
-        }
-    });
-    probe.start();
-    call();
-    return boxes;
-}
 
 // A text table as the main library sends it: field names, captions, rows.
 QString TableText()
@@ -86,12 +52,7 @@ protected:
     TPluginAnswer Print(const QString &templateFile, const QString &output,
                         const char *command = "PrintPriceLabelsIzTxtMSWordMemLast")
     {
-        return FModule.Command(command,
-                               { { "tableTxt", TableText() },
-                                 { "FilePriceLabels", output },
-                                 { "firma", "ООО Ромашка" },
-                                 { "enf", "0" },
-                                 { "LabelTemplate", templateFile } });
+        return FModule.Print(command, TableText(), output, templateFile);
     }
 
     // A print from memory with a template in the template folder, the output dialog
@@ -230,4 +191,3 @@ TEST_F(DocbridgeModuleTest, TheMarkersOfATemplateComeFromItsLabelInEitherFormat)
 
 } // namespace
 
-#include "DocbridgeModuleTest.moc"
