@@ -703,7 +703,17 @@
     X(TxtTooManyPriceTagsForOnePrint, "Слишком много ценников для одной печати!") \
     X(TxtFieldValueInvalid, "Недопустимое значение поля") \
     X(TxtDatabaseBusy, "База данных занята другой программой, повторите попытку позже!") \
-    X(TxtProgramAlreadyRunning, "Программа уже запущена!")
+    X(TxtProgramAlreadyRunning, "Программа уже запущена!") \
+    X(TxtWhereToGetDrivers, "Где взять драйвера... ") \
+    X(TxtDatabaseConnection, "Подключение к базе данных") \
+    X(TxtDatabaseFileLabel, "Файл базы данных:") \
+    X(TxtTextEncodingLabel, "Кодировка текста:") \
+    X(TxtByFileHeader, "По заголовку файла") \
+    X(TxtEncodingWindows1251, "Windows-1251") \
+    X(TxtEncodingDos866, "DOS (CP866)") \
+    X(TxtEncodingWindows1252, "Windows-1252") \
+    X(TxtEncodingUtf8, "UTF-8") \
+    X(TxtCancelShort, "Отмена")
 // clang-format on
 
 namespace {

@@ -4,10 +4,10 @@
 #include "foundation/Bcompon.h"
 #include "foundation/LibSetCaptions.h"
 #include "foundation/LibTextiStrok.h"
+#include "plugins/import/ImportDialogParts.h"
 #include "plugins/import/TextGridModel.h"
 
 #include <QAction>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -31,59 +31,6 @@ namespace {
 
 const QString Tab = QStringLiteral("\t");
 
-// Heights of the option panels with their box ticked.
-constexpr int kSkipPanelHeight = 120;
-constexpr int kModesPanelHeight = 100;
-constexpr int kAddPanelHeight = 100;
-// The mapping rows' places in the scroll box.
-constexpr int kRowPitch = 24;
-constexpr int kCheckLeft = 10;
-constexpr int kCheckWidth = 250;
-constexpr int kListLeft = 310;
-constexpr int kListWidth = 350;
-constexpr int kRowHeight = 22;
-
-void StyleMappingControl(QWidget *control)
-{
-    QFont font = control->font();
-    font.setPointSize(10);
-    control->setFont(font);
-    QPalette palette = control->palette();
-    for (QPalette::ColorRole role : { QPalette::Window, QPalette::Base, QPalette::Button })
-        palette.setColor(role, Qt::white);
-    for (QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
-        palette.setColor(role, Qt::blue);
-    control->setPalette(palette);
-    control->setAutoFillBackground(true);
-}
-
-QRadioButton *Radio(const QString &name, const QString &caption, QButtonGroup *group, int id)
-{
-    auto *button = new QRadioButton;
-    button->setObjectName(name);
-    SetControlCaption(button, caption);
-    group->addButton(button, id);
-    return button;
-}
-
-// Checks the button of id in an exclusive group, or none for -1.
-void CheckInGroup(QButtonGroup *group, int id)
-{
-    group->setExclusive(false);
-    for (QAbstractButton *button : group->buttons())
-        button->setChecked(group->id(button) == id);
-    group->setExclusive(true);
-}
-
-TCaptionPanel *OptionPanel(const QString &name)
-{
-    auto *panel = new TCaptionPanel;
-    panel->setObjectName(name);
-    panel->SetBevelOuter(TCaptionPanel::BevelLowered);
-    panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    return panel;
-}
-
 } // namespace
 
 TImpTXT_::TImpTXT_(const TMassProc *host, QWidget *owner)
@@ -92,6 +39,7 @@ TImpTXT_::TImpTXT_(const TMassProc *host, QWidget *owner)
               { TTuneFolder::Text, TxtTextLoadModesChoose(), TxtTextFileDataImport(), /*SavesStartRow*/ true,
                 /*WarnWhenNoField*/ false })
     , FModel(new TTextGridModel(this))
+    , FRows(FLoader)
 {
     BuildForm();
 }
@@ -248,82 +196,25 @@ void TImpTXT_::BuildForm()
 
 QWidget *TImpTXT_::BuildOptionPanels()
 {
-    auto *row = new QWidget(PanelBody);
-    auto *panels = new QHBoxLayout(row);
-    panels->setContentsMargins(0, 0, 0, 0);
-
-    PanelPropuskat = OptionPanel("PanelPropuskat");
-    CB_Propuskat = new QCheckBox(PanelPropuskat);
-    CB_Propuskat->setObjectName("CB_Propuskat");
-    SetControlCaption(CB_Propuskat, TxtSkipRecordsWithEmptyFields());
-    FSkipGroup = new QButtonGroup(this);
-    dpt_rb_1_1 = Radio("dpt_rb_1_1", TImportLoader::SkipConditionCaption(TSkipCondition::AllEmpty), FSkipGroup,
-                       int(TSkipCondition::AllEmpty));
-    dpt_rb_1_2 = Radio("dpt_rb_1_2", TImportLoader::SkipConditionCaption(TSkipCondition::AnyEmpty), FSkipGroup,
-                       int(TSkipCondition::AnyEmpty));
-    dpt_rb_1_3 = Radio("dpt_rb_1_3", TImportLoader::SkipConditionCaption(TSkipCondition::FirstEmpty), FSkipGroup,
-                       int(TSkipCondition::FirstEmpty));
-    dpt_rb_1_4 = Radio("dpt_rb_1_4", TImportLoader::SkipConditionCaption(TSkipCondition::ChosenEmpty), FSkipGroup,
-                       int(TSkipCondition::ChosenEmpty));
-    mmfields_1_4 = new QComboBox(PanelPropuskat);
-    mmfields_1_4->setObjectName("mmfields_1_4");
-    mmfields_1_4->setMinimumWidth(160);
-    auto *skip = new QGridLayout(PanelPropuskat);
-    skip->setContentsMargins(6, 2, 6, 2);
-    skip->addWidget(CB_Propuskat, 0, 0, 1, 2);
-    skip->addWidget(dpt_rb_1_1, 1, 0);
-    skip->addWidget(dpt_rb_1_2, 2, 0);
-    skip->addWidget(dpt_rb_1_3, 3, 0);
-    skip->addWidget(dpt_rb_1_4, 4, 0);
-    skip->addWidget(mmfields_1_4, 4, 1);
-    skip->setRowStretch(5, 1);
-
-    PanelRejimi = OptionPanel("PanelRejimi");
-    CB_Rejimi = new QCheckBox(PanelRejimi);
-    CB_Rejimi->setObjectName("CB_Rejimi");
-    SetControlCaption(CB_Rejimi, TxtTextLoadModesChoose());
-    FModeGroup = new QButtonGroup(this);
-    dpt_rb_2_1 = Radio("dpt_rb_2_1", TImportLoader::LoadModeCaption(TLoadMode::ClearFolder), FModeGroup,
-                       int(TLoadMode::ClearFolder));
-    dpt_rb_2_2 = Radio("dpt_rb_2_2", TImportLoader::LoadModeCaption(TLoadMode::FromEnd), FModeGroup,
-                       int(TLoadMode::FromEnd));
-    dpt_rb_2_3 = Radio("dpt_rb_2_3", TImportLoader::LoadModeCaption(TLoadMode::FromCurrent), FModeGroup,
-                       int(TLoadMode::FromCurrent));
-    auto *modes = new QVBoxLayout(PanelRejimi);
-    modes->setContentsMargins(6, 2, 6, 2);
-    modes->addWidget(CB_Rejimi);
-    modes->addWidget(dpt_rb_2_1);
-    modes->addWidget(dpt_rb_2_2);
-    modes->addWidget(dpt_rb_2_3);
-    modes->addStretch();
-
-    PanelAddFile = OptionPanel("PanelAddFile");
-    CB_AddFile = new QCheckBox(PanelAddFile);
-    CB_AddFile->setObjectName("CB_AddFile");
-    SetControlCaption(CB_AddFile, TxtAddFileToRefreshSources());
-    Name_file = new QLineEdit(PanelAddFile);
-    Name_file->setObjectName("Name_file");
-    Name_file->setReadOnly(true);
-    Name_source = new QLineEdit(PanelAddFile);
-    Name_source->setObjectName("Name_source");
-    auto *fileLabel = new QLabel(PanelAddFile);
-    SetControlCaption(fileLabel, TxtFileName());
-    auto *sourceLabel = new QLabel(PanelAddFile);
-    SetControlCaption(sourceLabel, TxtSourceName());
-    auto *add = new QGridLayout(PanelAddFile);
-    add->setContentsMargins(6, 2, 6, 2);
-    add->addWidget(CB_AddFile, 0, 0, 1, 2);
-    add->addWidget(fileLabel, 1, 0);
-    add->addWidget(Name_file, 1, 1);
-    add->addWidget(sourceLabel, 2, 0);
-    add->addWidget(Name_source, 2, 1);
-    add->setRowStretch(3, 1);
-
-    panels->addWidget(PanelPropuskat, 0, Qt::AlignTop);
-    panels->addWidget(PanelRejimi, 0, Qt::AlignTop);
-    panels->addWidget(PanelAddFile, 0, Qt::AlignTop);
+    FPanels = new TImportOptionPanels("CB_Propuskat", "CB_Rejimi", TxtTextLoadModesChoose(), PanelBody);
+    PanelPropuskat = FPanels->PanelPropuskat;
+    CB_Propuskat = FPanels->SkipBox;
+    dpt_rb_1_1 = FPanels->SkipAllEmpty;
+    dpt_rb_1_2 = FPanels->SkipAnyEmpty;
+    dpt_rb_1_3 = FPanels->SkipFirstEmpty;
+    dpt_rb_1_4 = FPanels->SkipChosenEmpty;
+    mmfields_1_4 = FPanels->SkipField;
+    PanelRejimi = FPanels->PanelRejimi;
+    CB_Rejimi = FPanels->ModesBox;
+    dpt_rb_2_1 = FPanels->ModeClearFolder;
+    dpt_rb_2_2 = FPanels->ModeFromEnd;
+    dpt_rb_2_3 = FPanels->ModeFromCurrent;
+    PanelAddFile = FPanels->PanelAddFile;
+    CB_AddFile = FPanels->AddBox;
+    Name_file = FPanels->NameFile;
+    Name_source = FPanels->NameSource;
     ShowOptions();
-    return row;
+    return FPanels;
 }
 
 void TImpTXT_::SetSource(const QString &file, const QString &previousFile, bool tuned, int mode)
@@ -403,8 +294,7 @@ void TImpTXT_::FormShow()
     BuildMappingRows();
     FillTextGrid();
     FillChoiceLists();
-    mmfields_1_4->clear();
-    mmfields_1_4->addItems(FLoader.HostCaptions());
+    FPanels->SetHostCaptions(FLoader.HostCaptions());
     FLoader.ReadSavedOptions(FFile, FPreviousFile);
     ShowOptions();
     Timer2->start();
@@ -412,44 +302,9 @@ void TImpTXT_::FormShow()
 
 void TImpTXT_::BuildMappingRows()
 {
-    FLoader.BuildMappingRows();
-    auto *area = new QWidget;
-    area->setObjectName("MappingArea");
-    auto *captionLabel = new QLabel(area);
-    SetControlCaption(captionLabel, TxtTableColumnName());
-    captionLabel->move(kCheckLeft, 0);
-    auto *contentLabel = new QLabel(area);
-    SetControlCaption(contentLabel, TxtTextFileContent());
-    contentLabel->move(kListLeft, 0);
-    MappingChecks.clear();
-    MappingLists.clear();
-    for (qsizetype i = 0; i < FLoader.MappingRows.size(); ++i) {
-        const int n = int(i) + 1;
-        const int top = kRowPitch * n - 6;
-        auto *check = new QCheckBox(area);
-        check->setObjectName(QStringLiteral("MYCH%1").arg(n));
-        SetControlText(check, FLoader.MappingRows[i].Caption, TxtChooseColumnsToCopy());
-        check->setChecked(true);
-        check->setGeometry(kCheckLeft, top, kCheckWidth, kRowHeight);
-        StyleMappingControl(check);
-        auto *list = new QComboBox(area);
-        list->setObjectName(QStringLiteral("MYCB%1").arg(n));
-        list->setToolTip(TxtChooseMatchForColumn());
-        list->setGeometry(kListLeft, top, kListWidth, kRowHeight);
-        StyleMappingControl(list);
-        connect(list, &QComboBox::currentIndexChanged, this, [this, i](int index) {
-            if (!FUpdating && index >= 0)
-                FLoader.MappingRows[i].Choice = index;
-        });
-        connect(check, &QCheckBox::toggled, this, [this, i](bool on) {
-            if (!FUpdating)
-                FLoader.MappingRows[i].Ticked = on;
-        });
-        MappingChecks.append(check);
-        MappingLists.append(list);
-    }
-    area->resize(kListLeft + kListWidth + 10, kRowPitch * int(FLoader.MappingRows.size() + 1) + 4);
-    ScrollBox1->setWidget(area);
+    FRows.Build(ScrollBox1, TxtTextFileContent(), this);
+    MappingChecks = FRows.Checks;
+    MappingLists = FRows.Lists;
 }
 
 void TImpTXT_::FillTextGrid()
@@ -486,55 +341,26 @@ void TImpTXT_::FillChoiceLists()
     for (const QString &cell : cells)
         items.append(cell + u' ');
     FUpdating = true;
-    for (qsizetype i = 0; i < MappingLists.size() && i < FLoader.MappingRows.size(); ++i) {
-        QComboBox *list = MappingLists[i];
-        TMappingRow &row = FLoader.MappingRows[i];
-        list->clear();
-        list->addItems(items);
-        if (row.Choice < 0 && list->count() > 0)
-            row.Choice = 0;
-        list->setCurrentIndex(row.Choice < list->count() ? row.Choice : -1);
-    }
+    FRows.FillLists(items);
     FUpdating = false;
 }
 
 void TImpTXT_::ShowMappingChoices()
 {
     FUpdating = true;
-    for (qsizetype i = 0; i < MappingLists.size() && i < FLoader.MappingRows.size(); ++i) {
-        const TMappingRow &row = FLoader.MappingRows[i];
-        MappingChecks[i]->setChecked(row.Ticked);
-        MappingLists[i]->setCurrentIndex(row.Choice >= 0 && row.Choice < MappingLists[i]->count() ? row.Choice : -1);
-    }
+    FRows.ShowChoices();
     FUpdating = false;
 }
 
 void TImpTXT_::ShowOptions()
 {
-    CB_Propuskat->setChecked(FLoader.SkipBox);
-    CheckInGroup(FSkipGroup, FLoader.Skip == TSkipCondition::None ? -1 : int(FLoader.Skip));
-    mmfields_1_4->setCurrentIndex(mmfields_1_4->findText(FLoader.SkipCaption));
-    CB_Rejimi->setChecked(FLoader.ModesBox);
-    CheckInGroup(FModeGroup, FLoader.Mode == TLoadMode::None ? -1 : int(FLoader.Mode));
-    CB_AddFile->setChecked(FLoader.AddToSources);
-    Name_file->setText(FLoader.NameFile);
-    Name_source->setText(FLoader.NameSource);
+    FPanels->ShowOptions(FLoader);
 }
 
 void TImpTXT_::TakeOptions()
 {
-    for (qsizetype i = 0; i < MappingChecks.size() && i < FLoader.MappingRows.size(); ++i)
-        FLoader.MappingRows[i].Ticked = MappingChecks[i]->isChecked();
-    FLoader.SkipBox = CB_Propuskat->isChecked();
-    const int skip = FSkipGroup->checkedId();
-    FLoader.Skip = skip < 0 ? TSkipCondition::None : TSkipCondition(skip);
-    FLoader.SkipCaption = mmfields_1_4->currentText();
-    FLoader.ModesBox = CB_Rejimi->isChecked();
-    const int mode = FModeGroup->checkedId();
-    FLoader.Mode = mode < 0 ? TLoadMode::None : TLoadMode(mode);
-    FLoader.AddToSources = CB_AddFile->isChecked();
-    FLoader.NameFile = Name_file->text();
-    FLoader.NameSource = Name_source->text();
+    FRows.TakeTicks();
+    FPanels->TakeOptions(FLoader);
     FLoader.Saved = saved->isChecked();
 }
 
@@ -685,33 +511,19 @@ void TImpTXT_::StringGrid1Click()
         FillChoiceLists();
 }
 
-namespace {
-
-// A ticked box shows its panel whole; an unticked one only itself.
-void ShowPanel(TCaptionPanel *panel, QCheckBox *box, int height)
-{
-    const bool open = box->isChecked();
-    for (QWidget *child : panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        if (child != box)
-            child->setVisible(open);
-    panel->setFixedHeight(open ? height : box->sizeHint().height() + 4);
-}
-
-} // namespace
-
 void TImpTXT_::CB_PropuskatClick()
 {
-    ShowPanel(PanelPropuskat, CB_Propuskat, kSkipPanelHeight);
+    FPanels->ShowSkipPanel();
 }
 
 void TImpTXT_::CB_RejimiClick()
 {
-    ShowPanel(PanelRejimi, CB_Rejimi, kModesPanelHeight);
+    FPanels->ShowModesPanel();
 }
 
 void TImpTXT_::CB_AddFileClick()
 {
-    ShowPanel(PanelAddFile, CB_AddFile, kAddPanelHeight);
+    FPanels->ShowAddPanel();
 }
 
 void TImpTXT_::B_SaveTunesClick()

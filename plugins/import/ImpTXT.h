@@ -4,6 +4,7 @@
 // panels.
 #pragma once
 
+#include "plugins/import/ImportDialogParts.h"
 #include "plugins/import/ImportLoader.h"
 
 #include <QDialog>
@@ -11,7 +12,6 @@
 #include <QString>
 
 class QAction;
-class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -128,8 +128,8 @@ private:
 
     TImportLoader FLoader;
     TTextGridModel *FModel;
-    QButtonGroup *FSkipGroup;
-    QButtonGroup *FModeGroup;
+    TMappingRows FRows;
+    TImportOptionPanels *FPanels = nullptr;
     QString FFile;
     QString FPreviousFile;
     bool FTuned = false;
