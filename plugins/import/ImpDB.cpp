@@ -50,8 +50,6 @@ namespace {
 // What a drag from the field list and from the tables list carries.
 const QString FieldFormat = QStringLiteral("application/x-ornavik-field");
 const QString TableFormat = QStringLiteral("application/x-ornavik-table");
-// The width of the window showing only its top bar.
-constexpr int kNormalWidth = 720;
 
 // The tuning keys of the drivers and the SQL text: S "=>ADO=>Checked" and the like.
 QString DriverKey(const QString &driver, const QString &item)
@@ -80,7 +78,7 @@ protected:
 } // namespace
 
 TImpDB_::TImpDB_(const TMassProc *host, QWidget *owner)
-    : QDialog(owner)
+    : TImportForm(owner, "ImpDB_", TxtLoadGoodsFromDatabaseFile(), "B_parametriZ", "BitBZagruzit")
     , FLoader(host,
               { TTuneFolder::Database, TxtLoadModesChoose(), TxtDatabaseTableDataImport(), /*SavesStartRow*/ false,
                 /*WarnWhenNoField*/ true })
@@ -109,34 +107,9 @@ QTableView *TImpDB_::MakeGrid(const char *name)
 
 void TImpDB_::BuildForm()
 {
-    setObjectName("ImpDB_");
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                   Qt::WindowCloseButtonHint);
-    setWindowTitle(TxtLoadGoodsFromDatabaseFile());
+    B_parametriZ = ParametersButton;
+    BitBZagruzit = LoadButton;
 
-    PanelTop = new TCaptionPanel(this);
-    PanelTop->setObjectName("PanelTop");
-    PanelTop->SetBevelOuter(TCaptionPanel::BevelRaised);
-    B_parametriZ = new QPushButton(PanelTop);
-    B_parametriZ->setObjectName("B_parametriZ");
-    SetControlCaption(B_parametriZ, TxtLoadParameters());
-    BitBZagruzit = new QPushButton(PanelTop);
-    BitBZagruzit->setObjectName("BitBZagruzit");
-    SetControlText(BitBZagruzit, TxtLoad(), TxtContinue());
-    BitBZagruzit->setDefault(true);
-    Button3 = new QPushButton(PanelTop);
-    Button3->setObjectName("Button3");
-    Button3->hide();
-    auto *bar = new QHBoxLayout(PanelTop);
-    bar->setContentsMargins(6, 6, 6, 6);
-    bar->addWidget(B_parametriZ);
-    bar->addWidget(BitBZagruzit);
-    bar->addWidget(Button3);
-    bar->addStretch();
-    PanelTop->setFixedHeight(bar->sizeHint().height());
-
-    PanelBody = new QWidget(this);
-    PanelBody->setObjectName("PanelBody");
     auto *body = new QVBoxLayout(PanelBody);
     body->setContentsMargins(6, 0, 6, 6);
     PageControl1 = new QTabWidget(PanelBody);
@@ -161,24 +134,6 @@ void TImpDB_::BuildForm()
     NCopy = PopupMenuFields->addAction(QString());
     NCopy->setObjectName("NCopy");
     SetControlCaption(NCopy, TxtCopy());
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName("Timer1");
-    Timer1->setInterval(100);
-    Timer1->setSingleShot(true);
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName("Timer2");
-    Timer2->setInterval(300);
-    Timer2->setSingleShot(true);
-
-    auto *layout = new QVBoxLayout(this);
-    // The panels appear as the window is maximized: a minimum size growing with them
-    // would make the window resize itself and lose the maximized state.
-    layout->setSizeConstraint(QLayout::SetNoConstraint);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(PanelTop);
-    layout->addWidget(PanelBody, 1);
 
     connect(B_parametriZ, &QPushButton::clicked, this, &TImpDB_::B_parametriZClick);
     connect(BitBZagruzit, &QPushButton::clicked, this, &TImpDB_::BitBZagruzitClick);
@@ -215,8 +170,7 @@ void TImpDB_::BuildForm()
     ListFields->installEventFilter(this);
     CTablica->installEventFilter(this);
 
-    // At first only the top bar shows.
-    SetCollapsed(true);
+    ShowTopBarOnly();
 }
 
 QWidget *TImpDB_::BuildSettingsPage()
@@ -376,61 +330,14 @@ QWidget *TImpDB_::BuildSqlPage()
     return page;
 }
 
-void TImpDB_::SetSource(const QString &file, const QString &previousFile, bool tuned, int mode)
+bool TImpDB_::LoadSilently()
 {
-    FFile = file;
-    FPreviousFile = previousFile;
-    FTuned = tuned;
-    FMode = mode;
-}
-
-void TImpDB_::Run()
-{
-    if (FTuned && FMode == 1) {
-        FormShow();
-        Timer2->stop();
-        if (FLoader.ApplySavedMapping(FFile)) {
-            ShowMappingChoices();
-            saved->setChecked(FLoader.Saved);
-            BitBZagruzitClick();
-            return;
-        }
-        // No saved settings to load with: the dialog opens as a call with it does.
-        FMode = 0;
-    }
-    exec();
-}
-
-void TImpDB_::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!FShown)
-        FormShow();
-    else if (!Timer2->isActive() && FTuned && FMode == 0)
-        Timer2->start();
-    Timer1->start();
-}
-
-void TImpDB_::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    Timer1->start();
-}
-
-void TImpDB_::changeEvent(QEvent *event)
-{
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
-        SetCollapsed(!(windowState() & Qt::WindowMaximized));
-}
-
-void TImpDB_::SetCollapsed(bool collapsed)
-{
-    if (PanelBody->isHidden() == collapsed)
-        return;
-    PanelBody->setVisible(!collapsed);
-    if (collapsed)
-        resize(kNormalWidth, PanelTop->height());
+    if (!FLoader.ApplySavedMapping(FFile))
+        return false;
+    ShowMappingChoices();
+    saved->setChecked(FLoader.Saved);
+    BitBZagruzitClick();
+    return true;
 }
 
 void TImpDB_::FormShow()
@@ -582,10 +489,7 @@ void TImpDB_::Timer2Timer()
 
 void TImpDB_::B_parametriZClick()
 {
-    if (windowState() & Qt::WindowMaximized)
-        showNormal();
-    else
-        showMaximized();
+    ToggleMaximized();
 }
 
 void TImpDB_::BitBZagruzitClick()
@@ -795,16 +699,35 @@ bool TImpDB_::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    if (watched == CTablica && type == QEvent::MouseMove) {
+    // The tables list drags its table: a press and a move start the drag, a press and
+    // a release without one open the list as a click does.
+    if (watched == CTablica && CTablica->isEnabled()
+        && (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if ((mouse->buttons() & Qt::LeftButton) && CTablica->currentIndex() >= 0) {
-            auto *drag = new QDrag(CTablica);
-            auto *data = new QMimeData;
-            data->setData(TableFormat, CTablica->currentText().toUtf8());
-            drag->setMimeData(data);
-            drag->exec(Qt::CopyAction);
+        if (mouse->button() != Qt::LeftButton && !(mouse->buttons() & Qt::LeftButton))
+            return false;
+        if (type == QEvent::MouseButtonPress) {
+            FTablePress = mouse->position().toPoint();
+            FTablePressed = true;
             return true;
         }
+        if (type == QEvent::MouseMove) {
+            if (FTablePressed && CTablica->currentIndex() >= 0
+                && (mouse->position().toPoint() - FTablePress).manhattanLength() >= QApplication::startDragDistance()) {
+                FTablePressed = false;
+                auto *drag = new QDrag(CTablica);
+                auto *data = new QMimeData;
+                data->setData(TableFormat, CTablica->currentText().toUtf8());
+                drag->setMimeData(data);
+                drag->exec(Qt::CopyAction);
+            }
+            return true;
+        }
+        if (FTablePressed) {
+            FTablePressed = false;
+            CTablica->showPopup();
+        }
+        return true;
     }
     const bool isEdit = watched == EFields || watched == EWhere || watched == EOrderBy;
     const bool isMemo = watched == MSQL->viewport();

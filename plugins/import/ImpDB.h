@@ -5,11 +5,12 @@
 #pragma once
 
 #include "plugins/import/DbImportSource.h"
+#include "plugins/import/ImportForm.h"
 #include "plugins/import/ImportDialogParts.h"
 #include "plugins/import/ImportLoader.h"
 
-#include <QDialog>
 #include <QList>
+#include <QPoint>
 #include <QString>
 
 #include <memory>
@@ -27,24 +28,16 @@ class QRadioButton;
 class QScrollArea;
 class QTabWidget;
 class QTableView;
-class QTimer;
 class QToolButton;
-class TCaptionPanel;
 class TDbGridModel;
 
-class TImpDB_ : public QDialog
+class TImpDB_ : public TImportForm
 {
     Q_OBJECT
 
 public:
     explicit TImpDB_(const TMassProc *host, QWidget *owner = nullptr);
     ~TImpDB_() override;
-
-    // As the text import dialog: the file, the one it replaced, settings-driven and mode.
-    void SetSource(const QString &file, const QString &previousFile, bool tuned, int mode);
-    // A silent call with saved settings loads without showing the dialog; every other
-    // call shows it modally.
-    void Run();
 
     TImportLoader &Loader() { return FLoader; }
     TDbImportSource &Source() { return *FSource; }
@@ -54,11 +47,8 @@ public:
     void SetCurrentRecord(int record);
     QList<int> SelectedRecords() const;
 
-    TCaptionPanel *PanelTop;
     QPushButton *B_parametriZ;
     QPushButton *BitBZagruzit;
-    QPushButton *Button3;
-    QWidget *PanelBody;
     QTabWidget *PageControl1;
     QScrollArea *ScrollBox2;
     QScrollArea *ScrollBox1;
@@ -95,11 +85,9 @@ public:
     QAction *N5;
     QMenu *PopupMenuFields;
     QAction *NCopy;
-    QTimer *Timer1;
-    QTimer *Timer2;
 
     // The handlers, as the controls and timers call them.
-    void FormShow();
+    void FormShow() override;
     void Timer1Timer();
     void Timer2Timer();
     void B_parametriZClick();
@@ -127,9 +115,7 @@ public:
     void DropTable(const QString &table);
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    bool LoadSilently() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -145,17 +131,14 @@ private:
     bool SaveDbImportSettings();
     bool LoadAndClose();
     void ReopenWithSql();
-    void SetCollapsed(bool collapsed);
 
     TImportLoader FLoader;
     TDbGridModel *FModel;
     TMappingRows FRows;
     std::unique_ptr<TDbImportSource> FSource;
-    QString FFile;
-    QString FPreviousFile;
-    bool FTuned = false;
-    int FMode = 0;
-    bool FShown = false;
     // The drivers' radio buttons do nothing while the source is being opened.
     bool FOpening = false;
+    // Where the tables list was pressed, while a drag from it may begin.
+    QPoint FTablePress;
+    bool FTablePressed = false;
 };

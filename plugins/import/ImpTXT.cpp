@@ -10,7 +10,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -34,7 +33,7 @@ const QString Tab = QStringLiteral("\t");
 } // namespace
 
 TImpTXT_::TImpTXT_(const TMassProc *host, QWidget *owner)
-    : QDialog(owner)
+    : TImportForm(owner, "ImpTXT_", TxtLoadGoodsFromTextFile(), "B_Parametri", "BitBLoad")
     , FLoader(host,
               { TTuneFolder::Text, TxtTextLoadModesChoose(), TxtTextFileDataImport(), /*SavesStartRow*/ true,
                 /*WarnWhenNoField*/ false })
@@ -48,33 +47,9 @@ TImpTXT_::~TImpTXT_() = default;
 
 void TImpTXT_::BuildForm()
 {
-    setObjectName("ImpTXT_");
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
-                   | Qt::WindowCloseButtonHint);
-    setWindowTitle(TxtLoadGoodsFromTextFile());
+    B_Parametri = ParametersButton;
+    BitBLoad = LoadButton;
 
-    PanelTop = new TCaptionPanel(this);
-    PanelTop->setObjectName("PanelTop");
-    PanelTop->SetBevelOuter(TCaptionPanel::BevelRaised);
-    B_Parametri = new QPushButton(PanelTop);
-    B_Parametri->setObjectName("B_Parametri");
-    SetControlCaption(B_Parametri, TxtLoadParameters());
-    BitBLoad = new QPushButton(PanelTop);
-    BitBLoad->setObjectName("BitBLoad");
-    SetControlText(BitBLoad, TxtLoad(), TxtContinue());
-    BitBLoad->setDefault(true);
-    Button3 = new QPushButton(PanelTop);
-    Button3->setObjectName("Button3");
-    Button3->hide();
-    auto *bar = new QHBoxLayout(PanelTop);
-    bar->setContentsMargins(6, 6, 6, 6);
-    bar->addWidget(B_Parametri);
-    bar->addWidget(BitBLoad);
-    bar->addWidget(Button3);
-    bar->addStretch();
-
-    PanelBody = new QWidget(this);
-    PanelBody->setObjectName("PanelBody");
     auto *body = new QVBoxLayout(PanelBody);
     body->setContentsMargins(6, 0, 6, 6);
 
@@ -155,21 +130,6 @@ void TImpTXT_::BuildForm()
     NClose->setObjectName("NClose");
     SetControlCaption(NClose, TxtClose());
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName("Timer1");
-    Timer1->setInterval(100);
-    Timer1->setSingleShot(true);
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName("Timer2");
-    Timer2->setInterval(300);
-    Timer2->setSingleShot(true);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(PanelTop);
-    layout->addWidget(PanelBody, 1);
-
     connect(B_Parametri, &QPushButton::clicked, this, &TImpTXT_::B_ParametriClick);
     connect(BitBLoad, &QPushButton::clicked, this, &TImpTXT_::BitBLoadClick);
     connect(Button3, &QPushButton::clicked, this, &TImpTXT_::Button3Click);
@@ -190,8 +150,7 @@ void TImpTXT_::BuildForm()
     connect(StringGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TImpTXT_::StringGrid1Click);
 
-    // At first only the top bar shows.
-    SetCollapsed(true);
+    ShowTopBarOnly();
 }
 
 QWidget *TImpTXT_::BuildOptionPanels()
@@ -217,65 +176,16 @@ QWidget *TImpTXT_::BuildOptionPanels()
     return FPanels;
 }
 
-void TImpTXT_::SetSource(const QString &file, const QString &previousFile, bool tuned, int mode)
+bool TImpTXT_::LoadSilently()
 {
-    FFile = file;
-    FPreviousFile = previousFile;
-    FTuned = tuned;
-    FMode = mode;
-}
-
-void TImpTXT_::Run()
-{
-    if (FTuned && FMode == 1) {
-        FormShow();
-        Timer2->stop();
-        if (FLoader.ApplySavedMapping(FFile)) {
-            ShowMappingChoices();
-            const int row = FLoader.StartRow;
-            SetCurrentGridRow(row >= 1 && row <= FModel->LineCount() ? row : 1);
-            saved->setChecked(FLoader.Saved);
-            BitBLoadClick();
-            return;
-        }
-        // No saved settings to load with: the dialog opens as a call with it does.
-        FMode = 0;
-    }
-    exec();
-}
-
-void TImpTXT_::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!FShown)
-        FormShow();
-    else if (!Timer2->isActive() && FTuned && FMode == 0)
-        Timer2->start();
-    Timer1->start();
-}
-
-void TImpTXT_::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    Timer1->start();
-}
-
-void TImpTXT_::changeEvent(QEvent *event)
-{
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
-        SetCollapsed(!(windowState() & Qt::WindowMaximized));
-}
-
-void TImpTXT_::SetCollapsed(bool collapsed)
-{
-    if (PanelBody->isHidden() == collapsed)
-        return;
-    PanelBody->setVisible(!collapsed);
-    if (collapsed) {
-        layout()->activate();
-        resize(std::max(width(), 720), PanelTop->sizeHint().height());
-    }
+    if (!FLoader.ApplySavedMapping(FFile))
+        return false;
+    ShowMappingChoices();
+    const int row = FLoader.StartRow;
+    SetCurrentGridRow(row >= 1 && row <= FModel->LineCount() ? row : 1);
+    saved->setChecked(FLoader.Saved);
+    BitBLoadClick();
+    return true;
 }
 
 void TImpTXT_::FormShow()
@@ -441,10 +351,7 @@ void TImpTXT_::Timer2Timer()
 
 void TImpTXT_::B_ParametriClick()
 {
-    if (windowState() & Qt::WindowMaximized)
-        showNormal();
-    else
-        showMaximized();
+    ToggleMaximized();
 }
 
 void TImpTXT_::BitBLoadClick()
