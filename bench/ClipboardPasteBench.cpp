@@ -2,11 +2,12 @@
 // the script) into the goods grid, with row formulas on: 1,000 lines and 10,000 lines.
 // Each posted row is written by key and read back alone, so the large block should
 // take at most 12 times as long as the small one; the ratio is printed last.
-#include "foundation/ClipboardText.h"
+#include "bench/OursAgainstRaw.h"
 #include "goods/OvDBGrid.h"
 #include "goods/TTabs.h"
 #include "mainwin/CRCLIPBD.h"
 #include "platform/SqlConnection.h"
+#include "tests/support/ScriptedClipboard.h"
 
 #include <QApplication>
 #include <QFile>
@@ -24,25 +25,13 @@ namespace {
 
 const QString Formulas = QStringLiteral("<Сумма> := <Цена>*2;\r\n<Наценка> := <Цена>*0,25;\r\n");
 
-class TMemoryClipboard : public TClipboardService
-{
-public:
-    QString Held;
-    QString Text() override { return Held; }
-    bool SetText(const QString &text) override
-    {
-        Held = text;
-        return true;
-    }
-};
-
 struct TStore
 {
     QTemporaryDir Folder;
     TSqlConnection Connection;
     TMyTab Tab;
     TOvDBGrid Grid;
-    TMemoryClipboard Clipboard;
+    TScriptedClipboard Clipboard;
     std::map<int, QString> Blocks;
 
     TStore()
@@ -70,9 +59,7 @@ struct TStore
         }
         Grid.SetColumns(columns);
         Grid.SetMyFormuli(Formulas);
-        SetClipboardService(&Clipboard);
     }
-    ~TStore() { SetClipboardService(nullptr); }
 
     const QString &Block(int lines)
     {
@@ -116,18 +103,6 @@ void PasteBlock(benchmark::State &state)
     }
     state.counters["lines"] = lines;
 }
-
-class TRatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> Times;
-};
 
 } // namespace
 

@@ -34,10 +34,12 @@ void SetFieldValue(const char *caption, const char *value)
     benchmark::DoNotOptimize(caption);
     benchmark::DoNotOptimize(value);
 }
-void Nothing() { }
+void Nothing()
+{
+}
 
 const TMassProc Host { &GetFieldName, &Nothing, &SetFieldValue, &Nothing, &Nothing, &Nothing,
-                       &Nothing, &Nothing, &Nothing, 0, 0, 0 };
+                       &Nothing,      &Nothing, &Nothing,       0,        0,        0 };
 
 QTemporaryDir &Folder()
 {
@@ -55,8 +57,8 @@ QString SourceFile(int lines)
     for (int i = 0; i < lines; ++i) {
         const QByteArray number = QByteArray::number(i);
         const QByteArray name = "\xD7\xE0\xE9 \xF7\xB8\xF0\xED\xFB\xE9 \xE1\xE0\xE9\xF5\xEE\xE2\xFB\xE9 " + number;
-        bytes += (i % 10 ? name : '"' + name + "; 100 \xE3\"") + ';' + number.rightJustified(7, '0') + ';'
-            + QByteArray::number(i % 1000) + ",50;\xD0\xEE\xF1\xF1\xE8\xFF\r\n";
+        bytes += (i % 10 ? name : '"' + name + "; 100 \xE3\"") + ';' + number.rightJustified(7, '0') + ';' +
+            QByteArray::number(i % 1000) + ",50;\xD0\xEE\xF1\xF1\xE8\xFF\r\n";
     }
     QFile file(path);
     file.open(QIODevice::WriteOnly);
@@ -78,8 +80,8 @@ void LoadAllRows(benchmark::State &state)
 {
     TTextGridModel model;
     model.LoadFile(SourceFile(int(state.range(0))), ";");
-    TImportLoader loader(&Host, { TTuneFolder::Text, QString(), QStringLiteral("Импорт данных из текстового файла"),
-                                  true, false });
+    TImportLoader loader(
+        &Host, { TTuneFolder::Text, QString(), QStringLiteral("Импорт данных из текстового файла"), true, false });
     loader.BuildMappingRows();
     for (int i = 0; i < loader.MappingRows.size(); ++i)
         loader.MappingRows[i].Choice = i;

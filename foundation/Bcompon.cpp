@@ -1,5 +1,6 @@
 #include "foundation/Bcompon.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
@@ -238,4 +239,16 @@ void TMyStaticText::changeEvent(QEvent *event)
     if (event->type() == QEvent::FontChange)
         updateGeometry();
     TCaptionPanel::changeEvent(event);
+}
+
+void CentreOnScreen(QWidget *window)
+{
+    QScreen *screen = QApplication::activeWindow() ? QApplication::activeWindow()->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!window || !screen)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
 }

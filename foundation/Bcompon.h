@@ -1,5 +1,6 @@
-// Small panels shared by the forms: the captioned panel the forms lay out their parts
-// in, and TMyStaticText, a panel that paints word-wrapped lines.
+// Small parts shared by the forms: the captioned panel the forms lay out their parts
+// in, TMyStaticText, a panel that paints word-wrapped lines, and the centring of a
+// window on the screen.
 #pragma once
 
 #include <QFrame>
@@ -7,6 +8,10 @@
 #include <QStringList>
 
 #include <functional>
+
+// Puts the window in the middle of the screen the user works on: that of the active
+// window, else the primary one.
+void CentreOnScreen(QWidget *window);
 
 // A panel with an optional caption painted in its middle, as the class library's panel
 // has it: the Qt stand-in that the caption setter treats as a panel.

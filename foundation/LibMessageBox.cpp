@@ -129,6 +129,11 @@ int ShowFileNotInFolder(QWidget *owner, const QString &name, int flags)
     return Attention(owner, text, flags);
 }
 
+int ShowFileNotFound(QWidget *owner, const QString &name, int flags)
+{
+    return Attention(owner, WithBracketedName(TxtFileNotFound(), name), flags);
+}
+
 int ShowColumnResizeError(QWidget *owner, const QString &detail, int flags)
 {
     return Attention(owner, WithBracketedName(TxtColumnResizeError(), detail), flags);
@@ -198,6 +203,7 @@ int AskEditExistingTemplate(QWidget *owner) { return Attention(owner, TxtTemplat
 int ShowFieldValuesNotConvertible(QWidget *owner) { return Attention(owner, TxtFieldValuesNotConvertible(), MbOk | MbIconError); }
 int ShowSaveChangesFailed(QWidget *owner) { return Attention(owner, TxtSaveChangesFailed(), MbOk | MbIconError); }
 int ShowUnsavedChangesLost(QWidget *owner) { return Attention(owner, TxtUnsavedChangesLost(), MbOk | MbIconError); }
+int ShowTableReadOnly(QWidget *owner) { return Attention(owner, TxtTableReadOnly(), MbOk | MbIconWarning); }
 int ShowFormulaRight(QWidget *owner) { return Attention(owner, TxtAllCorrect(), MbOk); }
 int ShowFormulaWrong(QWidget *owner) { return Attention(owner, TxtFunctionError(), MbOk); }
 int ShowRecalcIncomplete(QWidget *owner) { return Attention(owner, TxtRecalcIncomplete(), MbOk | MbIconWarning); }
@@ -205,6 +211,9 @@ int ShowTooManyPriceTags(QWidget *owner) { return Attention(owner, TxtTooManyPri
 int ShowFieldValueRefused(QWidget *owner, const QString &caption) { return Attention(owner, TxtFieldValueInvalid() + QStringLiteral(" \"") + caption + u'"', MbOk | MbIconWarning); }
 int ShowDatabaseBusy(QWidget *owner) { return Attention(owner, TxtDatabaseBusy(), MbOk | MbIconWarning); }
 int ShowProgramAlreadyRunning(QWidget *owner) { return Attention(owner, TxtProgramAlreadyRunning(), MbOk); }
+int ShowNeedWordProcessor(QWidget *owner) { return Attention(owner, TxtNeedWord97(), MbOk); }
+int ShowSheetTemplateCreateError(QWidget *owner) { return ShowMessageBox(owner, TxtSheetTemplateCreateError(), TxtAttentionError(), MbOk); }
+int ShowDocumentCreateError(QWidget *owner) { return ShowMessageBox(owner, TxtDocumentCreateError(), TxtAttentionError(), MbOk); }
 // clang-format on
 
 QString ApplicationTitle()

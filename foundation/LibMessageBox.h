@@ -63,6 +63,8 @@ int ShowMessageBox(QWidget *owner, const QString &text, const QString &caption, 
 // Boxes whose buttons and icon the caller gives.
 int AskReplaceFile(QWidget *owner, const QString &name, int flags);
 int ShowFileNotInFolder(QWidget *owner, const QString &name, int flags);
+// "Файл не найден (name)".
+int ShowFileNotFound(QWidget *owner, const QString &name, int flags);
 int ShowColumnResizeError(QWidget *owner, const QString &detail, int flags);
 int ShowNoRowsMarked(QWidget *owner, int flags);
 int ShowNoRowsSelected(QWidget *owner, int flags);
@@ -124,6 +126,8 @@ int ShowFieldValuesNotConvertible(QWidget *owner);
 int ShowSaveChangesFailed(QWidget *owner);
 // Unsaved changes that the database itself undid after a write error.
 int ShowUnsavedChangesLost(QWidget *owner);
+// "Таблица только для чтения!": a change refused because the database cannot be written.
+int ShowTableReadOnly(QWidget *owner);
 // The answer of a formula check.
 int ShowFormulaRight(QWidget *owner);
 int ShowFormulaWrong(QWidget *owner);
@@ -138,3 +142,8 @@ int ShowFieldValueRefused(QWidget *owner, const QString &caption);
 int ShowDatabaseBusy(QWidget *owner);
 // A second start while a copy of the program runs on the same data folder.
 int ShowProgramAlreadyRunning(QWidget *owner);
+// The word processor a command needs cannot be run.
+int ShowNeedWordProcessor(QWidget *owner);
+// The two failures of a word-processor print job.
+int ShowSheetTemplateCreateError(QWidget *owner);
+int ShowDocumentCreateError(QWidget *owner);

@@ -293,6 +293,16 @@ QString NewTemplateFolder()
     return DataSubFolder(kNewTemplateFolderName);
 }
 
+QString WorkFolder()
+{
+    return DataSubFolder(kWorkFolderName);
+}
+
+QString OfficeProfilesFolder()
+{
+    return DataSubFolder(kOfficeFolderName);
+}
+
 QString TemplateFolderFor(const QString &folder, bool useIt)
 {
     return useIt ? folder : TemplateFolder();

@@ -31,6 +31,7 @@ inline constexpr const char *kWorkFolderName = "tmp";
 inline constexpr const char *kTextLoadFolderName = "TXTLOAD";
 inline constexpr const char *kDbfLoadFolderName = "DBFLOAD";
 inline constexpr const char *kXlsLoadFolderName = "XLSLOAD";
+inline constexpr const char *kOfficeFolderName = "office";
 
 // $XDG_DATA_HOME, or ~/.local/share; empty when neither can be found.
 QString AppDataFolder();
@@ -103,6 +104,12 @@ void SetTemplateFolderChoice(const QString &folder, bool useIt);
 // The chosen folder while it is chosen and exists; once it is found missing the choice
 // is dropped for the rest of the run, and TemplateFolder() is used.
 QString ActiveTemplateFolder();
+
+// "tmp" of the data folder, where the print jobs keep their working files; created
+// when missing.
+QString WorkFolder();
+// "office" of the data folder: the private profiles of the offices we run.
+QString OfficeProfilesFolder();
 
 // Saved import settings; created when missing, and returned even when that fails.
 QString TextLoadFolder();

@@ -33,22 +33,30 @@ bool SameTextLatin(QStringView a, QStringView b)
     return true;
 }
 
-QStringList SplitTextLines(QStringView text)
+QList<QStringView> TextLineViews(QStringView text)
 {
-    QStringList lines;
+    QList<QStringView> lines;
     qsizetype start = 0;
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
         const QChar c = text[i];
         if (c != u'\r' && c != u'\n')
             continue;
-        lines.append(text.sliced(start, i - start).toString());
+        lines.append(text.sliced(start, i - start));
         if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
     if (start < size)
-        lines.append(text.sliced(start).toString());
+        lines.append(text.sliced(start));
+    return lines;
+}
+
+QStringList SplitTextLines(QStringView text)
+{
+    QStringList lines;
+    for (QStringView line : TextLineViews(text))
+        lines.append(line.toString());
     return lines;
 }
 

@@ -18,6 +18,8 @@ bool SameTextLatin(QStringView a, QStringView b);
 // The lines of a text: CR LF, CR or LF ends a line; a break at the very end adds no
 // empty line.
 QStringList SplitTextLines(QStringView text);
+// The same lines as views into text, which must outlive them.
+QList<QStringView> TextLineViews(QStringView text);
 
 // text without the blanks and control characters at both ends.
 QString TrimBlanks(const QString &text);

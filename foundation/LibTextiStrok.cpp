@@ -694,6 +694,10 @@
     X(TxtFieldValuesNotConvertible, "Значения поля не могут быть преобразованы в тип поля назначения!") \
     X(TxtDataFolderCreateFailed, "Не удалось создать папку данных программы:") \
     X(TxtFileNotProgramDatabase, "Файл не является базой данных программы:") \
+    X(TxtDatabaseFileNotFound, "Файл базы данных программы не найден:") \
+    X(TxtDatabaseFileDamaged, "Файл базы данных программы поврежден:") \
+    X(TxtDatabaseFileNoWriteRights, "Нет прав на запись в файл базы данных программы:") \
+    X(TxtDatabaseFileOpenFailed, "Не удалось открыть файл базы данных программы:") \
     X(TxtSaveChangesFailed, "Не удалось сохранить изменения!") \
     X(TxtUnsavedChangesLost, "Несохраненные изменения отменены из-за ошибки базы данных!") \
     X(TxtCopyError, "Ошибка копирования!") \

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <type_traits>
 
 namespace {
 
@@ -48,9 +50,9 @@ bool HasFrameBytes(const char16_t *text, qsizetype size)
 
 // An upper bound of the UTF-8 size: 2 bytes for a unit from 0x80, 3 from 0x800 (a
 // surrogate pair, 4 bytes, counts 6).
-qsizetype Utf8Bound(const QString &text)
+qsizetype Utf8Bound(QStringView text)
 {
-    const char16_t *units = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *units = reinterpret_cast<const char16_t *>(text.data());
     const qsizetype size = text.size();
     qsizetype extra = 0;
     qsizetype i = 0;
@@ -90,7 +92,39 @@ qsizetype IndexOf(QStringView text, char16_t frame, qsizetype from)
 
 qsizetype IndexOf(QByteArrayView text, char16_t frame, qsizetype from)
 {
-    return text.indexOf(char(frame), from);
+    if (from >= text.size())
+        return -1;
+    // Fields may stand close together: a byte next door needs no search.
+    if (text[from] == char(frame))
+        return from;
+    const void *found = std::memchr(text.data() + from, char(frame), std::size_t(text.size() - from));
+    return found ? static_cast<const char *>(found) - text.data() : -1;
+}
+
+// In blocks, as the scans above, so that counting the fields of a table costs little.
+template<typename Unit> qsizetype CountUnits(const Unit *text, qsizetype size, Unit wanted)
+{
+    qsizetype count = 0;
+    qsizetype i = 0;
+    for (; i + kScanBlock <= size; i += kScanBlock) {
+        unsigned block = 0;
+        for (qsizetype j = 0; j < kScanBlock; ++j)
+            block += unsigned(text[i + j] == wanted);
+        count += block;
+    }
+    for (; i < size; ++i)
+        count += text[i] == wanted;
+    return count;
+}
+
+qsizetype CountOf(QStringView text, char16_t frame)
+{
+    return CountUnits(reinterpret_cast<const char16_t *>(text.data()), text.size(), frame);
+}
+
+qsizetype CountOf(QByteArrayView text, char16_t frame)
+{
+    return CountUnits(text.data(), text.size(), char(frame));
 }
 
 // Where the prefix stands is looked up only when it does not stand first, as it does
@@ -143,18 +177,25 @@ QString Decode(QByteArrayView text)
     return QString::fromUtf8(text);
 }
 
-// What stands between the bytes 4 and 6 of one field; see TFieldStr::FromText.
-template<typename View> void ParseFieldBody(View body, QString &name, QString &value)
+// The name and value in what stands between the bytes 4 and 6 of one field; see
+// TFieldStr::FromText.
+template<typename View> void BodyParts(View body, View &namePart, View &valuePart)
 {
     const qsizetype valueStart = IndexOf(body, kValueStart, 0);
-    View namePart = valueStart < 0 ? View() : body.first(valueStart);
-    View valuePart = valueStart < 0 ? body : body.sliced(valueStart + 1);
+    namePart = valueStart < 0 ? View() : body.first(valueStart);
+    valuePart = valueStart < 0 ? body : body.sliced(valueStart + 1);
     // Wherever "name=" or "value=" stands, the first five or six characters come off:
     // every peer reads fields so.
     if (Contains(namePart, "name="))
         namePart = DropCharacters(namePart, 5);
     if (Contains(valuePart, "value="))
         valuePart = DropCharacters(valuePart, 6);
+}
+
+template<typename View> void ParseFieldBody(View body, QString &name, QString &value)
+{
+    View namePart, valuePart;
+    BodyParts(body, namePart, valuePart);
     name = Decode(namePart);
     value = Decode(valuePart);
 }
@@ -167,26 +208,28 @@ template<typename View> void ParseFieldText(View text, QString &name, QString &v
     ParseFieldBody(fieldEnd < 0 ? View() : from.first(fieldEnd), name, value);
 }
 
-// Each field is read as TFieldStr::FromText reads the rest of the set from pos, with
-// every search resumed from where the last one stood, so that a set carrying megabytes
-// of table is read in one pass. A field whose byte 4 lies beyond the byte 6 it is
-// dropped at (a value that held a byte 6) is read again from the same place, and
-// copied from the last one.
-template<typename View, typename AddField> void ParseSet(View text, AddField addField)
+// What stands between the bytes 1 and 2 of a set; empty when either is missing.
+template<typename View> std::optional<View> SetContent(View text)
 {
     const qsizetype setStart = IndexOf(text, kSetStart, 0);
     if (setStart < 0)
-        return;
+        return std::nullopt;
     const qsizetype setEnd = IndexOf(text, kSetEnd, setStart + 1);
     if (setEnd < 0)
-        return;
-    const View rest = text.first(setEnd);
+        return std::nullopt;
+    return text.sliced(setStart + 1, setEnd - setStart - 1);
+}
 
-    qsizetype pos = setStart + 1;
+// Where each field's body starts in the set's content, as TFieldStr::FromText reads the
+// rest of the set from pos, with every search resumed from where the last one stood,
+// so that a set carrying megabytes of table is read in one pass. A field whose byte 4
+// lies beyond the byte 6 it is dropped at (a value that held a byte 6) starts where the
+// last one did, and so reads the same.
+template<typename View, typename Found> void ForEachBodyStart(View rest, Found found)
+{
+    qsizetype pos = 0;
     qsizetype nextFieldStart = -1;
     bool noFieldStart = false;
-    qsizetype lastBodyStart = -1;
-    const TFieldStr *last = nullptr;
     while (pos < rest.size()) {
         const qsizetype dropTo = IndexOf(rest, kFieldEnd, pos);
         if (dropTo < 0)
@@ -195,32 +238,66 @@ template<typename View, typename AddField> void ParseSet(View text, AddField add
             nextFieldStart = IndexOf(rest, kFieldStart, pos);
             noFieldStart = nextFieldStart < 0;
         }
-        const qsizetype bodyStart = noFieldStart ? pos : nextFieldStart + 1;
-        QString name;
-        QString value;
-        if (bodyStart == lastBodyStart) {
-            name = last->Name();
-            value = last->GetValue();
-        } else {
-            // The first byte 6 from bodyStart on is dropTo, unless bodyStart lies beyond it.
-            const qsizetype bodyEnd = bodyStart <= dropTo ? dropTo : IndexOf(rest, kFieldEnd, bodyStart);
-            ParseFieldBody(bodyEnd < 0 ? View() : rest.sliced(bodyStart, bodyEnd - bodyStart), name, value);
-        }
-        last = addField(std::move(name), std::move(value));
-        lastBodyStart = bodyStart;
+        found(noFieldStart ? pos : nextFieldStart + 1);
         pos = dropTo + 1;
     }
 }
 
-template<typename Out> void AppendField(Out &out, const QString &name, const QString &value)
+// A text of few fields for its size is read into fields at once: their objects then
+// take little beside the text they hold. Any other text keeps its fields as places.
+constexpr qsizetype kBytesPerEagerField = 64;
+constexpr qsizetype kEagerAlways = 4096;
+
+template<typename View> bool ReadsEagerly(View rest, qsizetype fields)
 {
-    out.frame(kFieldStart);
-    out.text(u"name=");
-    out.text(name);
-    out.frame(kValueStart);
-    out.text(u"value=");
-    out.text(value);
-    out.frame(kFieldEnd);
+    return fields * kBytesPerEagerField <= rest.size() + kEagerAlways;
+}
+
+// The body of the field that starts at bodyStart: up to the first byte 6 from there.
+template<typename View> View FieldBody(View rest, qsizetype bodyStart)
+{
+    const qsizetype bodyEnd = IndexOf(rest, kFieldEnd, bodyStart);
+    return bodyEnd < 0 ? View() : rest.sliced(bodyStart, bodyEnd - bodyStart);
+}
+
+bool IsAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+char16_t FoldLatin(char16_t c)
+{
+    return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+}
+
+// SameTextLatin of UTF-8 bytes and a name of ASCII only, without decoding the bytes.
+bool SameAsciiLatin(QByteArrayView bytes, QStringView name)
+{
+    if (bytes.size() != name.size())
+        return false;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c >= 0x80 || FoldLatin(c) != FoldLatin(name[i].unicode()))
+            return false;
+    }
+    return true;
+}
+
+bool SameNameLatin(QStringView part, QStringView name, bool)
+{
+    return SameTextLatin(part, name);
+}
+
+bool SameNameLatin(QByteArrayView part, QStringView name, bool asciiName)
+{
+    return asciiName ? SameAsciiLatin(part, name) : SameTextLatin(QString::fromUtf8(part), name);
+}
+
+// An upper bound of a part's UTF-8 size once decoded and encoded again.
+qsizetype Utf8Bound(QByteArrayView bytes)
+{
+    // A byte that is no UTF-8 becomes a replacement character of three bytes.
+    return bytes.isValidUtf8() ? bytes.size() : bytes.size() * 3;
 }
 
 struct TUtf16Out
@@ -228,6 +305,7 @@ struct TUtf16Out
     QString &Text;
     void frame(char16_t c) { Text += QChar(c); }
     void text(QStringView s) { Text += s; }
+    void text(QByteArrayView utf8) { Text += QString::fromUtf8(utf8); }
 };
 
 struct TUtf8Out
@@ -236,7 +314,28 @@ struct TUtf8Out
     QStringEncoder Encoder { QStringEncoder::Utf8 };
     void frame(char16_t c) { *Pos++ = char(c); }
     void text(QStringView s) { Pos = Encoder.appendToBuffer(Pos, s); }
+    // Sound UTF-8 goes over as it is; anything else as its decoding would.
+    void text(QByteArrayView utf8)
+    {
+        if (!utf8.isValidUtf8()) {
+            text(QString::fromUtf8(utf8));
+            return;
+        }
+        std::memcpy(Pos, utf8.data(), std::size_t(utf8.size()));
+        Pos += utf8.size();
+    }
 };
+
+template<typename Out, typename Part> void AppendField(Out &out, Part name, Part value)
+{
+    out.frame(kFieldStart);
+    out.text(QStringView(u"name="));
+    out.text(name);
+    out.frame(kValueStart);
+    out.text(QStringView(u"value="));
+    out.text(value);
+    out.frame(kFieldEnd);
+}
 
 } // namespace
 
@@ -293,7 +392,7 @@ QString TFieldStr::ToText() const
     QString text;
     text.reserve(FName.size() + FValue.size() + kFieldFrameSize);
     TUtf16Out out { text };
-    AppendField(out, FName, FValue);
+    AppendField(out, QStringView(FName), QStringView(FValue));
     return text;
 }
 
@@ -302,13 +401,55 @@ void TFieldStr::FromText(QStringView text)
     ParseFieldText(text, FName, FValue);
 }
 
+template<typename View>
+bool TStringSet::SourceNameMatches(View rest, quint32 bodyStart, QStringView name, bool asciiName) const
+{
+    const View body = FieldBody(rest, bodyStart);
+    // A name is never longer than its body, in UTF-16 units or in UTF-8 bytes.
+    if (body.size() < name.size())
+        return false;
+    View namePart, valuePart;
+    BodyParts(body, namePart, valuePart);
+    return SameNameLatin(namePart, name, asciiName);
+}
+
+void TStringSet::SourceField(quint32 bodyStart, QString &name, QString &value) const
+{
+    if (FSourceUtf8)
+        ParseFieldBody(FieldBody(QByteArrayView(FText8), bodyStart), name, value);
+    else
+        ParseFieldBody(FieldBody(QStringView(FText16), bodyStart), name, value);
+}
+
+TFieldStr *TStringSet::Materialize(std::size_t index) const
+{
+    const quint32 slot = FSlots.at(index);
+    if (slot & OwnedBit)
+        return FOwned[slot & ~OwnedBit].get();
+    auto field = std::make_unique<TFieldStr>();
+    SourceField(slot, field->FName, field->FValue);
+    FSlots[index] = OwnedBit | quint32(FOwned.size());
+    FOwned.push_back(std::move(field));
+    return FOwned.back().get();
+}
+
 TFieldStr *TStringSet::Find(QStringView name) const
 {
-    for (TFieldStr *field : FFields) {
-        if (SameTextLatin(field->FName, name))
-            return field;
+    const bool asciiName = IsAscii(name);
+    for (std::size_t i = 0; i < FSlots.size(); ++i) {
+        const quint32 slot = FSlots[i];
+        const bool matches = (slot & OwnedBit) ? SameTextLatin(FOwned[slot & ~OwnedBit]->FName, name)
+            : FSourceUtf8                      ? SourceNameMatches(QByteArrayView(FText8), slot, name, asciiName)
+                                               : SourceNameMatches(QStringView(FText16), slot, name, asciiName);
+        if (matches)
+            return Materialize(i);
     }
     return nullptr;
+}
+
+TFieldStr *TStringSet::Field(int index) const
+{
+    return Materialize(std::size_t(index));
 }
 
 TFieldStr *TStringSet::FindOrAdd(const QString &name)
@@ -323,47 +464,100 @@ TFieldStr *TStringSet::FindOrAdd(const QString &name)
 
 void TStringSet::Clear()
 {
-    FFields.clear();
+    FSlots.clear();
+    FText16.clear();
+    FText8.clear();
 }
 
 TFieldStr *TStringSet::AddField()
 {
+    FSlots.push_back(OwnedBit | quint32(FOwned.size()));
     FOwned.push_back(std::make_unique<TFieldStr>());
-    FFields.push_back(FOwned.back().get());
-    return FFields.back();
+    return FOwned.back().get();
 }
 
-TFieldStr *TStringSet::AddParsed(QString name, QString value)
+template<typename View> void TStringSet::ParseEagerly(View rest)
 {
-    TFieldStr *field = AddField();
-    field->FName = std::move(name);
-    field->FValue = std::move(value);
-    return field;
+    qsizetype lastStart = -1;
+    const TFieldStr *last = nullptr;
+    ForEachBodyStart(rest, [&](qsizetype bodyStart) {
+        TFieldStr *field = AddField();
+        if (bodyStart == lastStart) {
+            field->FName = last->FName;
+            field->FValue = last->FValue;
+        } else {
+            ParseFieldBody(FieldBody(rest, bodyStart), field->FName, field->FValue);
+        }
+        lastStart = bodyStart;
+        last = field;
+    });
+}
+
+template<typename View> void TStringSet::Parse(View text)
+{
+    Clear();
+    const std::optional<View> content = SetContent(text);
+    if (!content)
+        return;
+    const qsizetype fields = CountOf(*content, kFieldEnd);
+    if (ReadsEagerly(*content, fields)) {
+        ParseEagerly(*content);
+        return;
+    }
+    // Places are kept in 31 bits; a set that large is read no further than that.
+    const View kept = content->first(std::min<qsizetype>(content->size(), OwnedBit - 1));
+    View source;
+    if constexpr (std::is_same_v<View, QStringView>) {
+        FText16 = kept.toString();
+        source = FText16;
+    } else {
+        FText8 = kept.toByteArray();
+        source = FText8;
+    }
+    FSourceUtf8 = !std::is_same_v<View, QStringView>;
+    FSlots.reserve(std::size_t(fields));
+    ForEachBodyStart(source, [&](qsizetype bodyStart) { FSlots.push_back(quint32(bodyStart)); });
 }
 
 void TStringSet::SetText(QStringView text)
 {
-    Clear();
-    ParseSet(text, [this](QString name, QString value) { return AddParsed(std::move(name), std::move(value)); });
+    Parse(text);
 }
 
 void TStringSet::SetTextUtf8(QByteArrayView text)
 {
-    Clear();
-    ParseSet(text, [this](QString name, QString value) { return AddParsed(std::move(name), std::move(value)); });
+    Parse(text);
+}
+
+// Calls write with the name and value of every field in list order, as views into the
+// field or into the text it was parsed from.
+template<typename Write> void TStringSet::ForEachField(Write write) const
+{
+    for (const quint32 slot : FSlots) {
+        if (slot & OwnedBit) {
+            const TFieldStr &field = *FOwned[slot & ~OwnedBit];
+            write(QStringView(field.FName), QStringView(field.FValue));
+        } else if (FSourceUtf8) {
+            QByteArrayView name, value;
+            BodyParts(FieldBody(QByteArrayView(FText8), slot), name, value);
+            write(name, value);
+        } else {
+            QStringView name, value;
+            BodyParts(FieldBody(QStringView(FText16), slot), name, value);
+            write(name, value);
+        }
+    }
 }
 
 QString TStringSet::GetText() const
 {
     qsizetype size = 2;
-    for (const TFieldStr *field : FFields)
-        size += field->FName.size() + field->FValue.size() + kFieldFrameSize;
+    ForEachField([&](auto name, auto value) { size += name.size() + value.size() + kFieldFrameSize; });
     QString text;
     text.reserve(size);
     TUtf16Out out { text };
     out.frame(kSetStart);
-    for (const TFieldStr *field : FFields)
-        AppendField(out, field->FName, field->FValue);
+    ForEachField([&](auto name, auto value) { AppendField(out, name, value); });
     out.frame(kSetEnd);
     return text;
 }
@@ -372,13 +566,11 @@ QByteArray TStringSet::GetTextUtf8() const
 {
     // Written straight as UTF-8: a set carrying a whole table is never held twice.
     qsizetype size = 2;
-    for (const TFieldStr *field : FFields)
-        size += Utf8Bound(field->FName) + Utf8Bound(field->FValue) + kFieldFrameSize;
+    ForEachField([&](auto name, auto value) { size += Utf8Bound(name) + Utf8Bound(value) + kFieldFrameSize; });
     QByteArray bytes(size, Qt::Uninitialized);
     TUtf8Out out { bytes.data() };
     out.frame(kSetStart);
-    for (const TFieldStr *field : FFields)
-        AppendField(out, field->FName, field->FValue);
+    ForEachField([&](auto name, auto value) { AppendField(out, name, value); });
     out.frame(kSetEnd);
     bytes.truncate(out.Pos - bytes.constData());
     return bytes;

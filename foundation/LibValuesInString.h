@@ -69,8 +69,8 @@ public:
 
     // Empties the list; fields handed out stay valid until the set is destroyed.
     void Clear();
-    int Count() const { return int(FFields.size()); }
-    TFieldStr *Field(int index) const { return FFields.at(std::size_t(index)); }
+    int Count() const { return int(FSlots.size()); }
+    TFieldStr *Field(int index) const;
 
     // Replaces the list by the fields parsed from text; malformed text gives fewer
     // fields, never an error.
@@ -84,10 +84,26 @@ public:
 
 private:
     TFieldStr *AddField();
-    TFieldStr *AddParsed(QString name, QString value);
+    template<typename View> void Parse(View text);
+    template<typename View> void ParseEagerly(View rest);
+    // The parsed field at index as a field of its own, made at the first request.
+    TFieldStr *Materialize(std::size_t index) const;
+    template<typename View>
+    bool SourceNameMatches(View rest, quint32 bodyStart, QStringView name, bool asciiName) const;
+    // Name and value of a field that is still only a place in the text.
+    void SourceField(quint32 bodyStart, QString &name, QString &value) const;
+    template<typename Write> void ForEachField(Write write) const;
 
-    std::vector<std::unique_ptr<TFieldStr>> FOwned;
-    std::vector<TFieldStr *> FFields;
+    // The text the set was parsed from, and per field either where its body starts in
+    // that text or (with OwnedBit) which of the owned fields it is. A text of many
+    // fields for its size keeps them as places, each made only when it is asked for,
+    // so that millions of fields take a few bytes each, not a field object.
+    static constexpr quint32 OwnedBit = 0x80000000u;
+    QString FText16;
+    QByteArray FText8;
+    bool FSourceUtf8 = false;
+    mutable std::vector<quint32> FSlots;
+    mutable std::vector<std::unique_ptr<TFieldStr>> FOwned;
 };
 
 // Parse a whole text and read one key: the value, empty when the name is missing.

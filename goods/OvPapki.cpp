@@ -579,12 +579,13 @@ void TOvPapkiA::Report()
 
 void TOvPapkiA::UpdateReadOnly()
 {
-    FReadOnly = HasFoldersPassword();
+    // A database that cannot be written keeps no folder either.
+    FReadOnly = HasFoldersPassword() || (FConnection && FConnection->IsReadOnly());
 }
 
 void TOvPapkiA::LoadTunes()
 {
-    FReadOnly = HasFoldersPassword();
+    UpdateReadOnly();
     const QString name = objectName();
     const QRect placement(ReadSettingIntDef(name + ".Left", 0), ReadSettingIntDef(name + ".Top", 0),
                           std::max(ReadSettingIntDef(name + ".Width", 200), 10),

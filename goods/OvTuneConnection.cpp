@@ -91,6 +91,11 @@ void TOvTuneConnection::DoBeginTransComplete(int level, bool ok, const QString &
     if (OnBeginTransComplete)
         OnBeginTransComplete(FConnection, level, error, status);
     if (status == TEventStatus::ErrorsOccurred) {
+        // A file that cannot be written keeps no change: saving first would not help.
+        if (FConnection && FConnection->IsReadOnly()) {
+            ShowTableReadOnly(nullptr);
+            return;
+        }
         if (FConnection && IsBusyError(FConnection->LastErrorCode())) {
             // Another program holds the write lock: saving would not help.
             WriteErrorLog(QStringLiteral("TOvTuneConnection: no level opened: ") + error);
@@ -194,6 +199,9 @@ int TOvTuneConnection::CloseConnection()
     if (!FConnection)
         return IdNo;
     int answer = 0;
+    // A file that never opened, missing or damaged, is neither copied nor a reason to
+    // let the older copies go: they may be all that is left.
+    const bool opened = FConnection->IsOpen();
     // What was typed into the row being edited is asked about with the rest.
     FConnection->PostPendingEdits();
     if (InTransaction()) {
@@ -210,7 +218,8 @@ int TOvTuneConnection::CloseConnection()
         }
     }
     FConnection->Close();
-    BackupDatabaseFile();
+    if (opened)
+        BackupDatabaseFile();
     return answer;
 }
 

@@ -75,8 +75,9 @@ public:
 
     // Posts a changed row being edited; with unsaved changes then asks "Сохранить
     // изменения?": Yes saves, No discards, Cancel (or a failed save) keeps everything
-    // open. Then closes the connection and makes the dated copy.
-    // Answers 0 (nothing to save), IdYes, IdNo or IdCancel; IdNo without a connection.
+    // open. Then closes the connection and makes the dated copy, unless the file never
+    // opened. Answers 0 (nothing to save), IdYes, IdNo or IdCancel; IdNo without a
+    // connection.
     int CloseConnection();
 
     // The database file and the keep-days from the settings; backups are switched on.

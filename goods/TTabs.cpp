@@ -610,7 +610,9 @@ void TMyTab::ReopenAtRecNo(int recNo)
 
 bool TMyTab::CheckReadOnlyUnlessMark(const QString &column)
 {
-    return column.compare(u"NAME", Qt::CaseInsensitive) != 0 && CheckReadOnly();
+    // Marks pass a locked table, but not a database that cannot keep them.
+    const bool fileReadOnly = Connection() && Connection()->IsReadOnly();
+    return (fileReadOnly || column.compare(u"NAME", Qt::CaseInsensitive) != 0) && CheckReadOnly();
 }
 
 QString TMyTab::AddColumn(const TTypeSizeCaption &column)

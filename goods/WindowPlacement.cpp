@@ -83,15 +83,3 @@ void PlaceWindowAt(QWidget *window, QPoint anchor, bool workArea)
             window->move(fitted);
     });
 }
-
-void CentreOnScreen(QWidget *window)
-{
-    QScreen *screen = QApplication::activeWindow() ? QApplication::activeWindow()->screen() : nullptr;
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!window || !screen)
-        return;
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window->move(frame.topLeft());
-}

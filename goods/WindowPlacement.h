@@ -2,6 +2,8 @@
 // plain rectangles, so that they hold on any set of screens a test describes.
 #pragma once
 
+#include "foundation/Bcompon.h"
+
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -32,7 +34,3 @@ QList<QRect> ScreenWorkAreas();
 // Moves a top-level window, sized already, to the anchor, kept inside the area of the
 // screen under the anchor.
 void PlaceWindowAt(QWidget *window, QPoint anchor, bool workArea);
-
-// Puts the window in the middle of the screen the user works on: that of the active
-// window, else the primary one.
-void CentreOnScreen(QWidget *window);

@@ -4,14 +4,21 @@
 #include "goods/WindowPlacement.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
 namespace {
+
+// Longest wait for the desktop to show the window.
+constexpr int kExposeWaitMs = 1000;
+// How often a running loop lets the window show its steps.
+constexpr int kShowEveryMs = 250;
 
 QPointer<TCrCRSS_> &OpenWindow()
 {
@@ -63,16 +70,23 @@ void TCrCRSS_::SetMaximum(int maximum)
 void TCrCRSS_::SetProgress(int progress)
 {
     FProgress = std::clamp(progress, 0, FMaximum);
-    // The loop keeps the event loop from running; the bar paints itself at once
-    // whenever a step changes what it shows, and only then, so that a loop of many
-    // thousand steps is not held up by painting.
+    // The bar paints itself whenever a step changes what it shows, and only then, so
+    // that a loop of many thousand steps is not held up by painting.
     Gauge1->setValue(FProgress);
+    // The caller's loop runs no events, and what was painted reaches the screen only
+    // through them: let them run now and then, user input left waiting.
+    if (isVisible() && (!FShownAt.isValid() || FShownAt.elapsed() >= kShowEveryMs)) {
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        FShownAt.start();
+    }
 }
 
 void ShowProgress(int maximum, TProgressFormStyle style, const QString &caption)
 {
     CloseProgress();
-    auto *window = new TCrCRSS_;
+    // Above the modal dialog whose loop it shows: a window of its own would be blocked
+    // by that dialog and go behind it.
+    auto *window = new TCrCRSS_(QApplication::activeModalWidget());
     OpenWindow() = window;
     window->Panel2->hide();
     Qt::WindowFlags flags = caption.isEmpty() ? Qt::Window | Qt::FramelessWindowHint
@@ -84,7 +98,14 @@ void ShowProgress(int maximum, TProgressFormStyle style, const QString &caption)
     CentreOnScreen(window);
     window->show();
     window->SetMaximum(maximum);
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The caller's loop runs no events, and a window the desktop has not yet shown
+    // cannot paint: wait (briefly) until it has, so that every step shows.
+    QElapsedTimer waited;
+    waited.start();
+    do
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    while (window->windowHandle() && !window->windowHandle()->isExposed() && waited.elapsed() < kExposeWaitMs);
+    window->repaint();
 }
 
 void StepProgress()

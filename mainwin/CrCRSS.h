@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QProgressBar;
 class TCaptionPanel;
@@ -28,6 +29,7 @@ public:
 private:
     int FMaximum = 100;
     int FProgress = 0;
+    QElapsedTimer FShownAt;
 };
 
 enum class TProgressFormStyle { Normal, StayOnTop };

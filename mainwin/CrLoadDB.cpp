@@ -114,7 +114,9 @@ void TCrLoadDB_::BuildList()
     try {
         EnumRememberedSources([this, &shown](const QString &settingsFile, const QString &sourceFile, int &index,
                                              bool exists, const QString &name) {
-            if (sourceFile == QLatin1String("???"))
+            // A source the plug-in cannot name ("???", or nothing when the plug-in lacks
+            // the call) has nothing to reload.
+            if (sourceFile.isEmpty() || sourceFile == QLatin1String("???"))
                 return;
             const int n = index++;
             const int top = n * 30 + 5;

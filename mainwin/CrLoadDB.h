@@ -44,7 +44,7 @@ public:
 
     // Empties the buttons and the delete menu and fills them from the saved settings:
     // the text sources, then the database sources; a source the plug-in cannot name
-    // ("???") is left out, one whose file is gone gets a disabled source button.
+    // ("???" or nothing) is left out, one whose file is gone gets a disabled source button.
     void BuildList();
     // Imports by the file's extension: ".TXT" as text, ".DBF", ".DB" and ".MDB" as a
     // database table; anything else is not imported.

@@ -2,6 +2,7 @@
 
 #include "foundation/Bcompon.h"
 #include "foundation/CrLSTuns.h"
+#include "foundation/LibErrorLog.h"
 #include "foundation/LibImportKivo.h"
 #include "foundation/LibMessageBox.h"
 #include "foundation/LibPasswords.h"
@@ -1004,6 +1005,37 @@ bool TMainOrnavikKivo_::KeepOrEndChanges()
     }
 }
 
+namespace {
+
+// The reason a goods database did not open, in the bank's words.
+QString OpenFailureText(TSqlConnection::TOpenFailure failure)
+{
+    switch (failure) {
+    case TSqlConnection::TOpenFailure::Missing:
+        return TxtDatabaseFileNotFound();
+    case TSqlConnection::TOpenFailure::NotADatabase:
+        return TxtFileNotProgramDatabase();
+    case TSqlConnection::TOpenFailure::Damaged:
+        return TxtDatabaseFileDamaged();
+    case TSqlConnection::TOpenFailure::NoRights:
+        return TxtDatabaseFileNoWriteRights();
+    default:
+        return TxtDatabaseFileOpenFailed();
+    }
+}
+
+} // namespace
+
+void TMainOrnavikKivo_::TellDatabaseNotWritable(const QString &file, const QString &reason, const QString &detail,
+                                                bool openReadOnly)
+{
+    WriteErrorLog(QStringLiteral("ConnectDatabase: ") + reason + u' ' + file + QStringLiteral(" (") + detail + u')');
+    QString text = reason + u' ' + file;
+    if (openReadOnly)
+        text += u'\n' + TxtTableReadOnly();
+    ShowMessageBox(this, text, TxtAttention(), MbOk | (openReadOnly ? MbIconWarning : MbIconError));
+}
+
 bool TMainOrnavikKivo_::ConnectDatabase()
 {
     if (!KeepOrEndChanges())
@@ -1017,12 +1049,19 @@ bool TMainOrnavikKivo_::ConnectDatabase()
         OvDBGrid->SetTableName(QStringLiteral("tab1"));
         OvDBGrid->HookDataSet();
         OvDBGrid->SetMyFormuli(OvFormatiFormuli1->GetFormulas());
-        if (OvPADOConnection->Open(file, DatabasePassword()))
+        if (OvPADOConnection->Open(file, DatabasePassword())) {
+            // Edits are never typed into a table that cannot keep them.
+            OrnavikTab->SetReadOnly(OvPADOConnection->IsReadOnly());
             OrnavikTab->SetReady(true);
-        else if (OvPADOConnection->LastOpenNotADatabase())
-            ShowMessageBox(this, TxtFileNotProgramDatabase() + u' ' + file, TxtAttention(), MbOk | MbIconError);
+        }
     } catch (...) {
     }
+    // Every failed open is told: nothing typed may go into a file that cannot hold it.
+    if (!OvPADOConnection->IsOpen())
+        TellDatabaseNotWritable(file, OpenFailureText(OvPADOConnection->LastOpenFailure()),
+                                OvPADOConnection->LastError(), false);
+    else if (OvPADOConnection->IsReadOnly())
+        TellDatabaseNotWritable(file, TxtDatabaseFileNoWriteRights(), OvPADOConnection->LastError(), true);
     if (!OvPADOConnection->IsOpen()) {
         // No folders either: the tree of an earlier connection goes.
         OvPapkiA->Reload();
@@ -1043,6 +1082,15 @@ bool TMainOrnavikKivo_::ConnectDatabase()
         }
     } catch (...) {
     }
+    // Damage that only the goods query met: the file is let go as for a failed open.
+    if (!OrnavikTab->IsOpen() && OvPADOConnection->LastErrorFailure() == TSqlConnection::TOpenFailure::Damaged) {
+        const QString detail = OvPADOConnection->LastError();
+        OrnavikTab->SetReady(false);
+        OvPADOConnection->Close();
+        OvPapkiA->Reload();
+        TellDatabaseNotWritable(file, TxtDatabaseFileDamaged(), detail, false);
+        return true;
+    }
     OvTuneDBGrid->LoadLayout(JoinPath(SettingsFolder(), QString::fromLatin1(kGridLayoutName)));
     OvTuneDBGrid->AdjustRowHeight();
     return true;
@@ -1050,7 +1098,8 @@ bool TMainOrnavikKivo_::ConnectDatabase()
 
 void TMainOrnavikKivo_::ApplyTableProtection()
 {
-    const bool tableLocked = HasTablePassword();
+    // A file that cannot be written locks the table as the password does.
+    const bool tableLocked = HasTablePassword() || OvPADOConnection->IsReadOnly();
     OvDBGrid->SetReadOnly(tableLocked);
     OvDBGrid->setToolTip(TxtChooseRowByDoubleClick() + u' ' + StatusPanel1->text());
     OvPapkiA->SetDeleteDialog(!ReadSettingBool(LibConstants().TableDialogsKey()));

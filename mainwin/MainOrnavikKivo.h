@@ -147,6 +147,9 @@ private:
 
     // The grid and the folders tree follow the table password and the confirmation switch.
     void ApplyTableProtection();
+    // The box and the error-log line of a goods database that did not open, or opened
+    // read-only: the reason in the bank's words, the file, and SQLite's detail in the log.
+    void TellDatabaseNotWritable(const QString &file, const QString &reason, const QString &detail, bool openReadOnly);
     // The first showing: connect, load all settings, then act on the parameter.
     void FirstShow();
     void FitPanelsToTree();

@@ -6,6 +6,7 @@
 #include "foundation/OvAbout.h"
 #include "foundation/OvHelp.h"
 #include "goods/OvTuneForm.h"
+#include "mainwin/ComDragDrop.h"
 #include "mainwin/DlgRen.h"
 #include "mainwin/OvEdtPrnCenn.h"
 #include "mainwin/OvTuneShellListView.h"
@@ -201,6 +202,14 @@ TcennDLG_::TcennDLG_(QWidget *owner)
     OvTuneForm1->SetSection(ManagerSection());
     OvTuneShellListView1->SetShellListView(ShellListView1);
     OvTuneShellListView1->SetSection(ManagerSection());
+    // Template files dropped from other folders are copied in, asking before a file of
+    // the same name is replaced.
+    DDShellListView1 = new TDDShellListView(this);
+    DDShellListView1->setObjectName(QStringLiteral("DDShellListView1"));
+    DDShellListView1->SetShellListView(ShellListView1);
+    DDShellListView1->OnFileCopy = [this](QObject *, const QString &, bool &rewrite, const QString &fileTo) {
+        rewrite = AskReplaceFile(this, QFileInfo(fileTo).fileName(), MbYesNo | MbIconQuestion) == IdYes;
+    };
     OvHelp1->setObjectName(QStringLiteral("OvHelp1"));
     OvHelp1->SetHelpItems(HELP_30041);
 

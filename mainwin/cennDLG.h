@@ -15,6 +15,7 @@ class QMenu;
 class QStatusBar;
 class QTimer;
 class QToolButton;
+class TDDShellListView;
 class TEditPrintCennici;
 class TOvHelp;
 class TOvTuneForm;
@@ -88,6 +89,7 @@ public:
     QTimer *TimerVisible;
     TOvTuneForm *OvTuneForm1;
     TOvTuneShellListView *OvTuneShellListView1;
+    TDDShellListView *DDShellListView1;
     TOvHelp *OvHelp1;
 
 protected:

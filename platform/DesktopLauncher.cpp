@@ -4,6 +4,7 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QProcess>
 
 namespace {
 
@@ -17,6 +18,11 @@ TQtDesktopLauncher gQtLauncher;
 TDesktopLauncher *gLauncher = &gQtLauncher;
 
 } // namespace
+
+bool TDesktopLauncher::Start(const QString &program, const QStringList &arguments)
+{
+    return QProcess::startDetached(program, arguments);
+}
 
 TDesktopLauncher *SetDesktopLauncher(TDesktopLauncher *launcher)
 {
@@ -35,6 +41,14 @@ bool OpenDocumentWithDesktop(const QString &path, const QStringList &extensions)
     if (!expected)
         return false;
     return gLauncher->Open(QUrl::fromLocalFile(info.absoluteFilePath()));
+}
+
+bool StartDetachedProgram(const QString &program, const QStringList &arguments)
+{
+    const QFileInfo info(program);
+    if (!info.isAbsolute() || !info.isFile() || !info.isExecutable())
+        return false;
+    return gLauncher->Start(info.absoluteFilePath(), arguments);
 }
 
 bool OpenWebAddress(const QUrl &url)

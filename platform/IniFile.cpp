@@ -73,6 +73,11 @@ std::size_t SlotOf(std::size_t hash, std::size_t mask)
     return hash & mask;
 }
 
+quint8 TagOf(std::size_t hash)
+{
+    return quint8(hash >> 56) | 1;
+}
+
 enum class TLineKind { Other, Section, Key };
 
 TLineKind KindOfLine(const char *line, qsizetype size)
@@ -138,8 +143,8 @@ QByteArray DocumentLine(const QString &text)
 TIniDocument TIniDocument::FromBytes(QByteArray bytes)
 {
     TIniDocument document;
-    // Offsets are kept in 32 bits; nothing near that size is ever read.
-    if (bytes.size() >= qsizetype(std::numeric_limits<quint32>::max()))
+    // Offsets are kept in 31 bits; nothing near that size is ever read.
+    if (bytes.size() >= qsizetype(SectionBit))
         return document;
     // CR LF, CR and LF all end a line; each line becomes one line feed, in place.
     char *data = bytes.data();
@@ -181,6 +186,7 @@ void TIniDocument::Index()
     FEntries.clear();
     FSections.clear();
     FSlots.clear();
+    FTags.clear();
     FIndexed = 0;
     const char *text = FText.constData();
     const qsizetype size = FText.size();
@@ -188,6 +194,11 @@ void TIniDocument::Index()
     std::size_t entries = 0, sections = 0;
     for (int pass = 0; pass < 2; ++pass) {
         for (qsizetype start = 0; start < size;) {
+            // Empty lines are passed over at once: a file may hold millions.
+            if (text[start] == '\n') {
+                ++start;
+                continue;
+            }
             const char *feed = static_cast<const char *>(std::memchr(text + start, '\n', std::size_t(size - start)));
             const qsizetype end = feed ? feed - text : size;
             const TLineKind kind = KindOfLine(text + start, end - start);
@@ -198,7 +209,7 @@ void TIniDocument::Index()
                 } else {
                     if (kind == TLineKind::Section)
                         FSections.push_back(quint32(FEntries.size()));
-                    FEntries.push_back(quint32(start));
+                    FEntries.push_back(quint32(start) | (kind == TLineKind::Section ? SectionBit : 0));
                 }
             }
             start = end + 1;
@@ -208,66 +219,104 @@ void TIniDocument::Index()
             FSections.reserve(sections);
         }
     }
-    // Only the first section of a name is ever looked up, and the keys in it.
+    // Made once at a size for every entry: growing would hash every name again.
+    std::size_t slotCount = 16;
+    while (slotCount * 3 < FEntries.size() * 4)
+        slotCount *= 2;
+    FSlots.assign(slotCount, 0);
+    FTags.assign(slotCount, 0);
+    // Only the first section of a name is ever looked up, and the keys in it. The keys
+    // go in a few places behind their hashing, with their slots fetched ahead: a large
+    // file's table does not fit the processor's caches.
+    constexpr std::size_t Ahead = 16;
+    struct TPending
+    {
+        std::size_t Entry, Section, Hash;
+    } pending[Ahead];
+    std::size_t first = 0, waiting = 0;
+    auto insertFirst = [&] {
+        const TPending &next = pending[first];
+        Insert(next.Entry, next.Section, next.Hash);
+        first = (first + 1) % Ahead;
+        --waiting;
+    };
+    const std::size_t mask = FSlots.size() - 1;
     bool sectionIndexed = false;
     std::size_t header = npos;
     for (std::size_t entry = 0; entry < FEntries.size(); ++entry) {
         if (IsSectionEntry(entry)) {
+            while (waiting > 0)
+                insertFirst();
             header = entry;
             const std::size_t before = FIndexed;
-            Insert(entry, 0);
+            Insert(entry, 0, HashOfEntry(entry, 0));
             sectionIndexed = FIndexed != before;
         } else if (header != npos && sectionIndexed) {
-            Insert(entry, header + 1);
+            const std::size_t hash = HashOfEntry(entry, header + 1);
+            const std::size_t at = SlotOf(hash, mask);
+            __builtin_prefetch(&FSlots[at]);
+            __builtin_prefetch(&FTags[at]);
+            if (waiting == Ahead)
+                insertFirst();
+            pending[(first + waiting) % Ahead] = { entry, header + 1, hash };
+            ++waiting;
         }
     }
+    while (waiting > 0)
+        insertFirst();
 }
 
-void TIniDocument::Grow()
+std::size_t TIniDocument::HashOfEntry(std::size_t entry, std::size_t section) const
 {
-    const std::size_t size = FSlots.empty() ? 16 : FSlots.size() * 2;
-    std::vector<quint32> old;
-    old.swap(FSlots);
-    FSlots.assign(size, 0);
-    const std::size_t mask = size - 1;
-    for (const quint32 slot : old) {
-        if (slot == 0)
-            continue;
-        const std::size_t entry = slot - 1;
-        const std::size_t section = IsSectionEntry(entry) ? 0 : SectionOf(entry) + 1;
-        const auto [start, length] = NameSpan(entry);
-        std::size_t hash = HashStart(section);
-        for (qsizetype i = 0; i < length; ++i)
-            hash = HashUnit(hash, Tables().Fold[static_cast<unsigned char>(FText[start + i])]);
-        std::size_t at = SlotOf(hash, mask);
-        while (FSlots[at] != 0)
-            at = (at + 1) & mask;
-        FSlots[at] = slot;
-    }
-}
-
-void TIniDocument::Insert(std::size_t entry, std::size_t section)
-{
-    if ((FIndexed + 1) * 4 > FSlots.size() * 3)
-        Grow();
+    const TByteTables &tables = Tables();
     const auto [start, length] = NameSpan(entry);
-    QString folded(length, Qt::Uninitialized);
+    const unsigned char *name = reinterpret_cast<const unsigned char *>(FText.constData()) + start;
     std::size_t hash = HashStart(section);
+    for (qsizetype i = 0; i < length; ++i)
+        hash = HashUnit(hash, tables.Fold[name[i]]);
+    return hash;
+}
+
+bool TIniDocument::SameName(std::size_t entry, std::size_t other) const
+{
+    const auto [start, length] = NameSpan(entry);
+    const auto [otherStart, otherLength] = NameSpan(other);
+    if (length != otherLength)
+        return false;
+    const TByteTables &tables = Tables();
+    const unsigned char *a = reinterpret_cast<const unsigned char *>(FText.constData()) + start;
+    const unsigned char *b = reinterpret_cast<const unsigned char *>(FText.constData()) + otherStart;
     for (qsizetype i = 0; i < length; ++i) {
-        const char16_t unit = Tables().Fold[static_cast<unsigned char>(FText[start + i])];
-        folded[i] = QChar(unit);
-        hash = HashUnit(hash, unit);
+        if (tables.Fold[a[i]] != tables.Fold[b[i]])
+            return false;
     }
+    return true;
+}
+
+void TIniDocument::Place(std::size_t entry, std::size_t hash)
+{
+    const std::size_t mask = FSlots.size() - 1;
+    std::size_t at = SlotOf(hash, mask);
+    while (FSlots[at] != 0)
+        at = (at + 1) & mask;
+    FSlots[at] = quint32(entry + 1);
+    FTags[at] = TagOf(hash);
+}
+
+void TIniDocument::Insert(std::size_t entry, std::size_t section, std::size_t hash)
+{
+    const quint8 tag = TagOf(hash);
     const std::size_t mask = FSlots.size() - 1;
     const bool sectionLine = section == 0;
-    std::size_t at = SlotOf(hash, mask);
-    for (; FSlots[at] != 0; at = (at + 1) & mask) {
+    for (std::size_t at = SlotOf(hash, mask); FSlots[at] != 0; at = (at + 1) & mask) {
+        if (FTags[at] != tag)
+            continue;
         const std::size_t other = FSlots[at] - 1;
         if (IsSectionEntry(other) == sectionLine && (sectionLine || SectionOf(other) + 1 == section) &&
-            EntryIsNamed(other, folded))
+            SameName(entry, other))
             return; // the first of the name wins
     }
-    FSlots[at] = quint32(entry + 1);
+    Place(entry, hash);
     ++FIndexed;
 }
 
@@ -278,8 +327,11 @@ std::size_t TIniDocument::Lookup(std::size_t section, const QString &foldedName,
     std::size_t hash = HashStart(section);
     for (const QChar c : foldedName)
         hash = HashUnit(hash, c.unicode());
+    const quint8 tag = TagOf(hash);
     const std::size_t mask = FSlots.size() - 1;
     for (std::size_t at = SlotOf(hash, mask); FSlots[at] != 0; at = (at + 1) & mask) {
+        if (FTags[at] != tag)
+            continue;
         const std::size_t entry = FSlots[at] - 1;
         if (IsSectionEntry(entry) == sectionLine && (sectionLine || SectionOf(entry) + 1 == section) &&
             EntryIsNamed(entry, foldedName))
@@ -290,7 +342,7 @@ std::size_t TIniDocument::Lookup(std::size_t section, const QString &foldedName,
 
 bool TIniDocument::IsSectionEntry(std::size_t entry) const
 {
-    return std::binary_search(FSections.begin(), FSections.end(), quint32(entry));
+    return FEntries[entry] & SectionBit;
 }
 
 std::size_t TIniDocument::SectionOf(std::size_t entry) const
@@ -345,9 +397,10 @@ bool TIniDocument::EntryIsNamed(std::size_t entry, const QString &foldedName) co
     const auto [start, length] = NameSpan(entry);
     if (length != foldedName.size())
         return false;
-    const char *name = FText.constData() + start;
+    const TByteTables &tables = Tables();
+    const unsigned char *name = reinterpret_cast<const unsigned char *>(FText.constData()) + start;
     for (qsizetype i = 0; i < length; ++i) {
-        if (Tables().Fold[static_cast<unsigned char>(name[i])] != foldedName[i].unicode())
+        if (tables.Fold[name[i]] != foldedName[i].unicode())
             return false;
     }
     return true;

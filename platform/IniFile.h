@@ -46,7 +46,7 @@ private:
     static constexpr std::size_t npos = std::size_t(-1);
     bool IsSectionEntry(std::size_t entry) const;
     // Start of the entry's line, and the offset of its line feed.
-    qsizetype LineStart(std::size_t entry) const { return FEntries[entry]; }
+    qsizetype LineStart(std::size_t entry) const { return FEntries[entry] & ~SectionBit; }
     qsizetype LineEnd(std::size_t entry) const;
     // Where the name of the entry's line stands, blanks trimmed.
     std::pair<qsizetype, qsizetype> NameSpan(std::size_t entry) const;
@@ -62,17 +62,24 @@ private:
     std::size_t FindKey(std::size_t header, const QString &key) const;
     std::size_t Lookup(std::size_t section, const QString &foldedName, bool sectionLine) const;
     void Index();
+    // The hash of the entry's name, folded, for the section it is looked up in.
+    std::size_t HashOfEntry(std::size_t entry, std::size_t section) const;
+    bool SameName(std::size_t entry, std::size_t other) const;
     // Puts the entry into the hash unless an entry of that name is there already.
-    void Insert(std::size_t entry, std::size_t section);
-    void Grow();
+    void Insert(std::size_t entry, std::size_t section, std::size_t hash);
+    void Place(std::size_t entry, std::size_t hash);
 
+    static constexpr quint32 SectionBit = 0x80000000u;
     QByteArray FText;
-    // Line starts of the section and key lines, in file order.
+    // Line starts of the section and key lines, in file order; SectionBit marks the
+    // section lines.
     std::vector<quint32> FEntries;
     // Which entries are section lines, ascending.
     std::vector<quint32> FSections;
-    // Open addressing: entry + 1, 0 for a free slot.
+    // Open addressing: entry + 1, 0 for a free slot; beside each the top bits of its
+    // hash, so that a probe rarely looks at a name that is not the one.
     std::vector<quint32> FSlots;
+    std::vector<quint8> FTags;
     std::size_t FIndexed = 0;
 };
 

@@ -6,9 +6,21 @@
 
 namespace {
 
+// The folder, or the nearest one above it that exists: a folder not made yet (the
+// documents folder of a fresh account) would otherwise be offered as a file name.
+QString ExistingFolder(const QString &folder)
+{
+    QString path = folder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    while (!path.isEmpty() && !QFileInfo(path).isDir()) {
+        const QString parent = QFileInfo(path).absolutePath();
+        path = parent == path ? QString() : parent;
+    }
+    return path;
+}
+
 QString RunDialog(QWidget *owner, TFileDialogRequest &request, QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(owner, request.Caption, request.StartFolder);
+    QFileDialog dialog(owner, request.Caption, ExistingFolder(request.StartFolder));
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (!request.Filters.isEmpty()) {

@@ -411,38 +411,93 @@ TSqlConnection::~TSqlConnection()
     Close();
 }
 
+TSqlConnection::TOpenFailure TSqlConnection::FailureOfCode(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_NOTADB:
+        return TOpenFailure::NotADatabase;
+    case SQLITE_CORRUPT:
+    case SQLITE_IOERR:
+    case SQLITE_FORMAT:
+        return TOpenFailure::Damaged;
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return TOpenFailure::NoRights;
+    default:
+        return TOpenFailure::Other;
+    }
+}
+
 bool TSqlConnection::Open(const QString &fileName, const QString &password)
 {
     Q_UNUSED(password);
     Close();
     FLastError.clear();
     FLastErrorCode = SQLITE_OK;
+    FOpenFailure = TOpenFailure::None;
+    FReadOnly = false;
+
+    auto fail = [this](TOpenFailure failure, int code, const QString &message) {
+        Close();
+        SetError(code, message);
+        FOpenFailure = failure;
+        return false;
+    };
+    const QFileInfo info(fileName);
+    if (!info.exists())
+        return fail(TOpenFailure::Missing, SQLITE_CANTOPEN, QStringLiteral("the file does not exist"));
+    if (!info.isFile())
+        return fail(TOpenFailure::NotADatabase, SQLITE_NOTADB, QStringLiteral("not a file"));
+    const QString wal = fileName + QStringLiteral("-wal");
+    const bool sideFilesBefore = QFileInfo::exists(wal) || QFileInfo::exists(fileName + QStringLiteral("-shm"));
 
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(fileName).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
-        SetError(rc, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)));
+        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(db);
-        return false;
+        // The file is there: what keeps it closed is its mode or its folder's.
+        return fail(::access(QFile::encodeName(fileName).constData(), R_OK) != 0 ? TOpenFailure::NoRights
+                                                                                 : FailureOfCode(rc),
+                    rc, message);
     }
     FDb = db;
     FFileName = fileName;
     sqlite3_busy_timeout(FDb, FBusyTimeoutMs);
     RegisterTextCollation(FDb);
 
-    // The first read of the header tells a database from any other file.
+    // Read first, and wholly: a file that is no database, or a damaged one, is refused
+    // before anything could be written to it.
     bool ok = false;
-    QueryValue(QStringLiteral("PRAGMA journal_mode=WAL"), {}, &ok);
-    if (ok)
-        ok = Exec(QStringLiteral("PRAGMA synchronous=FULL"));
-    if (ok)
-        QueryValue(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, &ok);
-    if (!ok) {
-        const QString error = FLastError;
-        const int code = FLastErrorCode;
-        Close();
-        SetError(code, error);
-        return false;
+    QueryValue(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, &ok);
+    if (!ok)
+        return fail(FailureOfCode(FLastErrorCode), FLastErrorCode, FLastError);
+    const QString check = QueryValue(QStringLiteral("PRAGMA quick_check"), {}, &ok).toString();
+    if (!ok)
+        return fail(FailureOfCode(FLastErrorCode), FLastErrorCode, FLastError);
+    if (check != QLatin1String("ok"))
+        return fail(TOpenFailure::Damaged, SQLITE_CORRUPT, check);
+    FSideFilesMade = !sideFilesBefore && QFileInfo::exists(wal);
+
+    FReadOnly = sqlite3_db_readonly(FDb, "main") == 1;
+    if (!FReadOnly) {
+        // A folder that takes no write-ahead log (nor any journal) keeps no change.
+        const QString mode = QueryValue(QStringLiteral("PRAGMA journal_mode=WAL"), {}, &ok).toString();
+        if (!ok && (FLastErrorCode & 0xff) != SQLITE_READONLY)
+            return fail(FailureOfCode(FLastErrorCode), FLastErrorCode, FLastError);
+        FReadOnly = !ok;
+        if (ok && mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0 &&
+            !Exec(QStringLiteral("PRAGMA synchronous=FULL")))
+            return fail(FailureOfCode(FLastErrorCode), FLastErrorCode, FLastError);
+    }
+    if (FReadOnly) {
+        FSideFilesMade = !sideFilesBefore && QFileInfo::exists(wal);
+        SetError(SQLITE_READONLY, QStringLiteral("the file cannot be written"));
+    } else {
+        FLastError.clear();
+        FLastErrorCode = SQLITE_OK;
     }
     return true;
 }
@@ -470,12 +525,23 @@ void TSqlConnection::Close()
     FinalizeCached();
     sqlite3_close_v2(FDb);
     FDb = nullptr;
+    RemoveSideFilesMadeReadOnly();
     FFileName.clear();
+    FReadOnly = false;
 }
 
-bool TSqlConnection::LastOpenNotADatabase() const
+void TSqlConnection::RemoveSideFilesMadeReadOnly()
 {
-    return (FLastErrorCode & 0xff) == SQLITE_NOTADB;
+    // A connection that cannot write cannot take its write-ahead files away on
+    // closing; the empty ones it made itself go, so that the folder is as it was.
+    if (!FReadOnly || !FSideFilesMade)
+        return;
+    FSideFilesMade = false;
+    const QString wal = FFileName + QStringLiteral("-wal");
+    if (QFileInfo(wal).size() != 0)
+        return;
+    QFile::remove(wal);
+    QFile::remove(FFileName + QStringLiteral("-shm"));
 }
 
 void TSqlConnection::SetError(int code, const QString &message)
@@ -626,6 +692,8 @@ int TSqlConnection::BeginLevel()
     bool ok = false;
     if (!FDb)
         SetError(SQLITE_MISUSE, QStringLiteral("the database is not open"));
+    else if (FReadOnly)
+        SetError(SQLITE_READONLY, QStringLiteral("the database is open read-only"));
     else if (FLevel >= MaxLevels)
         SetError(SQLITE_ERROR, QStringLiteral("at most %1 transaction levels may be open").arg(MaxLevels));
     else

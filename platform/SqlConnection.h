@@ -108,9 +108,15 @@ public:
     explicit TSqlConnection(QObject *parent = nullptr);
     ~TSqlConnection() override;
 
+    // Why the last Open failed, as the user is told it.
+    enum class TOpenFailure { None, Missing, NotADatabase, Damaged, NoRights, Other };
+
     // Opens an existing database file; never creates one. The password is what the
     // settings hold for the database; SQLite has none, so it is not used. The file is
-    // switched to WAL with synchronous=FULL.
+    // read and checked by SQLite before anything may be written to it, so that a file
+    // that fails is left as it was; then it is switched to WAL with synchronous=FULL.
+    // A file that reads but cannot be written (its own mode, its folder's, or a
+    // journal that cannot be made) opens read-only.
     bool Open(const QString &fileName, const QString &password = {});
     // Open levels are rolled back by SQLite (and reported so) when the file closes.
     void Close();
@@ -124,7 +130,16 @@ public:
     // SQLite's primary result code of the last failure (SQLITE_NOTADB, SQLITE_CANTOPEN, ...).
     int LastErrorCode() const { return FLastErrorCode; }
     // The last Open failed because the file is not an SQLite database.
-    bool LastOpenNotADatabase() const;
+    bool LastOpenNotADatabase() const { return FOpenFailure == TOpenFailure::NotADatabase; }
+    TOpenFailure LastOpenFailure() const { return FOpenFailure; }
+    // The last failure of any statement, in the same terms: a query that found the file
+    // damaged after it opened.
+    TOpenFailure LastErrorFailure() const
+    {
+        return FLastErrorCode == 0 ? TOpenFailure::None : FailureOfCode(FLastErrorCode);
+    }
+    // Open, but no change can be kept: every level is refused.
+    bool IsReadOnly() const { return FReadOnly; }
 
     TSqlStatement Prepare(const QString &sql);
     // A statement kept by the connection for repeated use (the data set's posts);
@@ -198,8 +213,16 @@ private:
     void ReportLevelsRolledBack(const QString &reason);
     void FinalizeCached();
 
+    // The failure of an open that got as far as SQLite's first read of the file.
+    static TOpenFailure FailureOfCode(int code);
+    // A read-only connection leaves no write-ahead files that it made itself.
+    void RemoveSideFilesMadeReadOnly();
+
     sqlite3 *FDb = nullptr;
     QString FFileName;
+    TOpenFailure FOpenFailure = TOpenFailure::None;
+    bool FReadOnly = false;
+    bool FSideFilesMade = false;
     QString FLastError;
     int FLastErrorCode = 0;
     int FLevel = 0;

@@ -62,6 +62,7 @@ bool TOfficeConvert::RunOffice(const QStringList &arguments)
     const QString program = OfficeProgram();
     if (!QFileInfo(program).isExecutable()) {
         FLastError = QStringLiteral("no office program: ") + program;
+        FOfficeUnavailable = true;
         return false;
     }
     TOfficeProfile profile(FProfileRoot);
@@ -87,6 +88,7 @@ bool TOfficeConvert::RunOffice(const QStringList &arguments)
         const int remaining = std::max<qint64>(FTimeLimit - clock.elapsed(), 1);
         if (!office.waitForStarted(remaining)) {
             FLastError = QStringLiteral("the office did not start");
+            FOfficeUnavailable = true;
             return false;
         }
         const qint64 pid = office.processId();
@@ -112,6 +114,7 @@ bool TOfficeConvert::RunOffice(const QStringList &arguments)
 bool TOfficeConvert::Convert(const QString &source, const QString &target)
 {
     FLastError.clear();
+    FOfficeUnavailable = false;
     const QFileInfo sourceInfo(source);
     if (source.isEmpty() || !sourceInfo.isFile()) {
         FLastError = QStringLiteral("no such file: ") + source;
@@ -149,6 +152,7 @@ bool TOfficeConvert::Convert(const QString &source, const QString &target)
 bool TOfficeConvert::Print(const QString &file, const QString &printer)
 {
     FLastError.clear();
+    FOfficeUnavailable = false;
     const QFileInfo info(file);
     if (file.isEmpty() || !info.isFile()) {
         FLastError = QStringLiteral("no such file: ") + file;

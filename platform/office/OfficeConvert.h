@@ -28,6 +28,9 @@ public:
 
     // Why the last call failed; empty after a success.
     QString LastError() const { return FLastError; }
+    // Whether the last call failed because no office could be run at all (the program
+    // is missing or does not start), rather than over the file.
+    bool OfficeUnavailable() const { return FOfficeUnavailable; }
 
     // The printers the system knows (the default one first); replaceable for tests.
     static void SetPrinterSource(std::function<QStringList()> source);
@@ -38,4 +41,5 @@ private:
     QString FProfileRoot;
     int FTimeLimit = 120000;
     QString FLastError;
+    bool FOfficeUnavailable = false;
 };

@@ -2,6 +2,7 @@
 #include "platform/office/OfficeProfile.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/DesktopLauncher.h"
 #include "platform/PathTools.h"
 
 #include <QDir>
@@ -138,6 +139,20 @@ void SetOfficeProgram(const QString &path)
 {
     QMutexLocker locker(&gProgramMutex);
     gProgram = path;
+}
+
+QString UserOfficeProgram()
+{
+    return JoinPath(QFileInfo(OfficeProgram()).absolutePath(), QStringLiteral("soffice"));
+}
+
+bool OpenAsNewDocumentInUserOffice(const QString &path)
+{
+    const QFileInfo file(path);
+    if (!file.isFile())
+        return false;
+    // An absolute path never reads as an option.
+    return StartDetachedProgram(UserOfficeProgram(), { QStringLiteral("-n"), file.absoluteFilePath() });
 }
 
 QString OfficeFilterForFile(const QString &path, TOfficeDocumentKind kind)

@@ -15,6 +15,13 @@ class QLockFile;
 QString OfficeProgram();
 // Points every later start at another program (tests); empty restores the default.
 void SetOfficeProgram(const QString &path);
+// The office's start program beside OfficeProgram() ("soffice"), with which the user's
+// own office (never ours: no profile or connection of ours) shows documents.
+QString UserOfficeProgram();
+// Shows a copy of the file as a new, unsaved document in the user's own office
+// ("soffice -n"), started detached through the desktop launcher, so that nothing of
+// ours waits for it; false when that program is missing or does not start.
+bool OpenAsNewDocumentInUserOffice(const QString &path);
 
 enum class TOfficeDocumentKind { Text, Spreadsheet };
 

@@ -16,10 +16,13 @@
 #include <com/sun/star/document/UpdateDocMode.hpp>
 #include <com/sun/star/drawing/XDrawPageSupplier.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/DispatchHelper.hpp>
 #include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/frame/XDispatchProvider.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/frame/XTitle.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/util/XModifiable.hpp>
@@ -570,10 +573,10 @@ QList<uno::Reference<lang::XComponent>> TOfficeSession::Documents() const
     return d->Documents;
 }
 
-uno::Reference<drawing::XDrawPage> TOfficeSession::TextDrawPage(const uno::Reference<lang::XComponent> &document)
+uno::Reference<drawing::XDrawPage> TOfficeSession::DrawPage(const uno::Reference<uno::XInterface> &owner)
 {
     try {
-        uno::Reference<drawing::XDrawPageSupplier> supplier(document, uno::UNO_QUERY);
+        uno::Reference<drawing::XDrawPageSupplier> supplier(owner, uno::UNO_QUERY);
         if (!supplier.is())
             return {};
             // A text document has exactly one draw page; the interface that gives it is the
@@ -585,6 +588,33 @@ uno::Reference<drawing::XDrawPage> TOfficeSession::TextDrawPage(const uno::Refer
     } catch (...) {
         return {};
     }
+}
+
+uno::Reference<frame::XController> TOfficeSession::ViewController(const uno::Reference<lang::XComponent> &document)
+{
+    const uno::Reference<frame::XController> controller =
+        uno::Reference<frame::XModel>(document, uno::UNO_QUERY_THROW)->getCurrentController();
+    if (!controller.is())
+        throw uno::RuntimeException("no view");
+    return controller;
+}
+
+QString TOfficeSession::DocumentName(const uno::Reference<lang::XComponent> &document)
+{
+    const QString path = PathOfFileUrl(uno::Reference<frame::XModel>(document, uno::UNO_QUERY_THROW)->getURL());
+    if (!path.isEmpty())
+        return QFileInfo(path).fileName();
+    return FromUno(uno::Reference<frame::XTitle>(document, uno::UNO_QUERY_THROW)->getTitle());
+}
+
+void TOfficeSession::RunCommand(const uno::Reference<lang::XComponent> &document, const char *command)
+{
+    if (!IsRunning() || IsHeadless())
+        throw uno::RuntimeException("the office shows no windows");
+    const uno::Reference<frame::XFrame> frame = ViewController(document)->getFrame();
+    frame::DispatchHelper::create(d->Context)
+        ->executeDispatch(uno::Reference<frame::XDispatchProvider>(frame, uno::UNO_QUERY_THROW),
+                          rtl::OUString::createFromAscii(command), "", 0, {});
 }
 
 TOfficeDocumentKind TOfficeSession::DocumentKind(const uno::Reference<lang::XComponent> &document)

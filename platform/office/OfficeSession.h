@@ -12,6 +12,7 @@
 #include "platform/office/OfficeProfile.h"
 
 #include <com/sun/star/drawing/XDrawPage.hpp>
+#include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
@@ -67,9 +68,18 @@ public:
     // The documents this session opened and that are still open, oldest first.
     QList<css::uno::Reference<css::lang::XComponent>> Documents() const;
 
-    // The draw page of a text document (its shapes, in their order); empty for any other.
+    // The one draw page of a text document or of a sheet (its shapes, in their order);
+    // empty for anything else.
     static css::uno::Reference<css::drawing::XDrawPage>
-    TextDrawPage(const css::uno::Reference<css::lang::XComponent> &document);
+    DrawPage(const css::uno::Reference<css::uno::XInterface> &owner);
+    // The document's view; raises when it has none.
+    static css::uno::Reference<css::frame::XController>
+    ViewController(const css::uno::Reference<css::lang::XComponent> &document);
+    // The document's file name without its folder, or its title while it has no file.
+    static QString DocumentName(const css::uno::Reference<css::lang::XComponent> &document);
+    // Runs a command of the office (".uno:FontDialog") on the document's window; raises
+    // when the office shows no windows or the command fails.
+    void RunCommand(const css::uno::Reference<css::lang::XComponent> &document, const char *command);
     // The kind of a document; text when it is not a spreadsheet.
     static TOfficeDocumentKind DocumentKind(const css::uno::Reference<css::lang::XComponent> &document);
 

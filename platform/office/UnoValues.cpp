@@ -53,3 +53,8 @@ double PointsFromHmm(sal_Int32 hmm)
 {
     return hmm * 72.0 / 2540.0;
 }
+
+css::uno::Reference<css::beans::XPropertySet> PropertiesOf(const css::uno::Reference<css::uno::XInterface> &object)
+{
+    return css::uno::Reference<css::beans::XPropertySet>(object, css::uno::UNO_QUERY_THROW);
+}

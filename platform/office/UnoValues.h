@@ -1,10 +1,12 @@
 // Values between Qt and the office's API: texts, file addresses, property lists and
-// the office's lengths (hundredths of a millimetre) as points.
+// the office's lengths (hundredths of a millimetre) as points; and the guard every
+// routine over the API puts round its calls.
 #pragma once
 
 #include <QString>
 
 #include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/uno/Sequence.hxx>
 #include <rtl/ustring.hxx>
 
@@ -24,3 +26,16 @@ css::uno::Sequence<css::beans::PropertyValue> NamedValues(std::initializer_list<
 // Points to hundredths of a millimetre (rounded) and back.
 sal_Int32 HmmFromPoints(double points);
 double PointsFromHmm(sal_Int32 hmm);
+
+// Runs office calls; false when any of them fails, whatever it raised.
+template<typename Calls> bool OfficeCallsSucceed(Calls calls)
+{
+    try {
+        return calls();
+    } catch (...) {
+        return false;
+    }
+}
+
+// The properties of an office object; raises when it has none.
+css::uno::Reference<css::beans::XPropertySet> PropertiesOf(const css::uno::Reference<css::uno::XInterface> &object);

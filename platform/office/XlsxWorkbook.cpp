@@ -8,6 +8,10 @@
 namespace {
 
 const char *const MainNamespace = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+const char *const RelationshipNamespace = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+const char *const WorkbookContentType = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml";
+const char *const WorksheetContentType = "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
+const char *const StylesContentType = "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";
 const char *const CustomNamespace = "http://schemas.openxmlformats.org/officeDocument/2006/custom-properties";
 const char *const VariantNamespace = "http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes";
 const char *const CustomFormatId = "{D5CDD505-2E9C-101B-9397-08002B2CF9AE}";
@@ -29,6 +33,12 @@ const char *const WorkbookOrder[] = {
     "fileVersion", "fileSharing", "workbookPr", "workbookProtection", "bookViews", "sheets", "functionGroups",
     "externalReferences", "definedNames", "calcPr", "oleSize", "customWorkbookViews", "pivotCaches", "smartTagPr",
     "smartTagTypes", "webPublishing", "fileRecoveryPr", "webPublishObjects", "extLst", nullptr
+};
+// clang-format on
+// clang-format off
+const char *const StyleSheetOrder[] = {
+    "numFmts", "fonts", "fills", "borders", "cellStyleXfs", "cellXfs", "cellStyles", "dxfs", "tableStyles",
+    "colors", "extLst", nullptr
 };
 // clang-format on
 // clang-format off
@@ -1235,6 +1245,7 @@ TXlsxSheetFormat TXlsxSheet::SheetFormat() const
 {
     TXlsxSheetFormat format;
     const auto node = FDocument.child("worksheet").child("sheetFormatPr");
+    format.Given = bool(node);
     if (node.attribute("defaultColWidth"))
         format.DefaultColumnWidth = AttributeNumber(node, "defaultColWidth", 0);
     format.BaseColumnWidth = node.attribute("baseColWidth").as_int(8);
@@ -1282,6 +1293,7 @@ TXlsxPageSetup TXlsxSheet::PageSetup() const
     TXlsxPageSetup setup;
     const auto root = FDocument.child("worksheet");
     const auto page = root.child("pageSetup");
+    setup.HasPaper = bool(page);
     setup.PaperSize = page.attribute("paperSize").as_int(1);
     setup.Landscape = std::strcmp(page.attribute("orientation").value(), "landscape") == 0;
     setup.Scale = page.attribute("scale").as_int(100);
@@ -1513,6 +1525,147 @@ int TXlsxSheet::DeleteAnchorsStartingIn(const TCellRange &range)
     return int(doomed.size());
 }
 
+// --- style records ---
+
+namespace {
+
+std::optional<unsigned> RgbColor(const pugi::xml_node &color)
+{
+    const char *rgb = color.attribute("rgb").value();
+    if (!*rgb)
+        return std::nullopt;
+    char *end = nullptr;
+    const unsigned long value = std::strtoul(rgb, &end, 16);
+    if (*end)
+        return std::nullopt;
+    return unsigned(value & 0xFFFFFF);
+}
+
+std::string ArgbText(unsigned color)
+{
+    char text[9];
+    std::snprintf(text, sizeof text, "FF%06X", color & 0xFFFFFF);
+    return text;
+}
+
+TXlsxFont FontOf(const pugi::xml_node &node)
+{
+    TXlsxFont font;
+    font.Name = Utf8(node.child("name").attribute("val").value());
+    font.Size = AttributeNumber(node.child("sz"), "val", font.Size);
+    font.Bold = node.child("b") && AttributeTrue(node.child("b"), "val", true);
+    font.Italic = node.child("i") && AttributeTrue(node.child("i"), "val", true);
+    font.StrikeOut = node.child("strike") && AttributeTrue(node.child("strike"), "val", true);
+    const auto underline = node.child("u");
+    font.Underline = underline && std::strcmp(underline.attribute("val").value(), "none") != 0;
+    font.Color = RgbColor(node.child("color"));
+    return font;
+}
+
+// The font's element, its children in the order the format requires.
+void WriteFont(pugi::xml_node node, const TXlsxFont &font)
+{
+    if (font.Bold)
+        node.append_child("b");
+    if (font.Italic)
+        node.append_child("i");
+    if (font.StrikeOut)
+        node.append_child("strike");
+    if (font.Underline)
+        node.append_child("u");
+    node.append_child("sz").append_attribute("val") = FormatNumber(font.Size).c_str();
+    if (font.Color)
+        node.append_child("color").append_attribute("rgb") = ArgbText(*font.Color).c_str();
+    node.append_child("name").append_attribute("val") = font.Name.toUtf8().constData();
+}
+
+const char *BorderStyleName(TXlsxBorderStyle style)
+{
+    return style == TXlsxBorderStyle::Thin ? "thin" : style == TXlsxBorderStyle::Medium ? "medium" : nullptr;
+}
+
+TXlsxBorder BorderOf(const pugi::xml_node &side)
+{
+    TXlsxBorder border;
+    const char *style = side.attribute("style").value();
+    if (std::strcmp(style, "thin") == 0 || std::strcmp(style, "hair") == 0)
+        border.Style = TXlsxBorderStyle::Thin;
+    else if (*style && std::strcmp(style, "none") != 0)
+        border.Style = TXlsxBorderStyle::Medium;
+    border.Color = RgbColor(side.child("color")).value_or(0);
+    return border;
+}
+
+// The format codes the format numbers without writing them.
+struct TBuiltInFormat
+{
+    int Id;
+    const char *Code;
+};
+const TBuiltInFormat BuiltInFormats[] = { { 0, "" },       { 1, "0" },         { 2, "0.00" },
+                                          { 3, "#,##0" },  { 4, "#,##0.00" },  { 9, "0%" },
+                                          { 10, "0.00%" }, { 14, "mm-dd-yy" }, { 49, "@" } };
+
+// The styles of a new workbook: Calibri 11, no fill, no borders, the normal style.
+void NewStyleSheet(pugi::xml_document &document)
+{
+    auto root = OoxmlNewXml(document, "styleSheet", MainNamespace);
+    auto fonts = root.append_child("fonts");
+    fonts.append_attribute("count") = "1";
+    TXlsxFont calibri;
+    calibri.Name = QStringLiteral("Calibri");
+    WriteFont(fonts.append_child("font"), calibri);
+    auto fills = root.append_child("fills");
+    fills.append_attribute("count") = "2";
+    fills.append_child("fill").append_child("patternFill").append_attribute("patternType") = "none";
+    fills.append_child("fill").append_child("patternFill").append_attribute("patternType") = "gray125";
+    auto borders = root.append_child("borders");
+    borders.append_attribute("count") = "1";
+    auto border = borders.append_child("border");
+    for (const char *side : { "left", "right", "top", "bottom", "diagonal" })
+        border.append_child(side);
+    for (const char *list : { "cellStyleXfs", "cellXfs" }) {
+        auto formats = root.append_child(list);
+        formats.append_attribute("count") = "1";
+        auto xf = formats.append_child("xf");
+        for (const char *id : { "numFmtId", "fontId", "fillId", "borderId" })
+            xf.append_attribute(id) = "0";
+        if (std::strcmp(list, "cellXfs") == 0)
+            xf.append_attribute("xfId") = "0";
+    }
+    auto cellStyles = root.append_child("cellStyles");
+    cellStyles.append_attribute("count") = "1";
+    auto normal = cellStyles.append_child("cellStyle");
+    normal.append_attribute("name") = "Normal";
+    normal.append_attribute("xfId") = "0";
+    normal.append_attribute("builtinId") = "0";
+}
+
+pugi::xml_node NthChild(const pugi::xml_node &parent, const char *name, unsigned index)
+{
+    for (auto child : parent.children(name)) {
+        if (index-- == 0)
+            return child;
+    }
+    return {};
+}
+
+// Appends a child to the style sheet's list, made at its place when missing; returns
+// its index in the list.
+unsigned AppendToList(pugi::xml_node root, const char *list, const char *name, pugi::xml_node *appended)
+{
+    auto node = OoxmlChildInOrder(root, StyleSheetOrder, list);
+    unsigned index = 0;
+    for (auto child : node.children(name)) {
+        Q_UNUSED(child);
+        ++index;
+    }
+    *appended = node.append_child(name);
+    return index;
+}
+
+} // namespace
+
 // --- the workbook ---
 
 struct TXlsxWorkbook::TStyles
@@ -1523,6 +1676,7 @@ struct TXlsxWorkbook::TStyles
     std::vector<pugi::xml_node> Formats; // cellXfs
     pugi::xml_node FormatList;
     std::map<int, int> WithoutFormats;
+    QHash<QString, int> MadeFormats; // a format's key -> its style
     bool Changed = false;
 };
 
@@ -1543,6 +1697,7 @@ void TXlsxWorkbook::Reset()
     FWorkbookChanged = false;
     FStrings.reset();
     FStringItems.clear();
+    FAddedStrings.clear();
     FStringsPart.clear();
     FStringsLoaded = false;
     FStringsChanged = false;
@@ -1584,6 +1739,61 @@ bool TXlsxWorkbook::Open(const QString &path)
             FNames.insert(key, name);
     }
     return true;
+}
+
+void TXlsxWorkbook::Create(const QString &sheetName)
+{
+    Reset();
+    FLastError.clear();
+    FPackage.Create();
+    FWorkbookPart = QStringLiteral("xl/workbook.xml");
+    FPackage.AddRelationship({}, QLatin1String(OoxmlRel::Base) + "officeDocument", FWorkbookPart);
+    FPackage.SetContentType(FWorkbookPart, WorkbookContentType);
+    auto root = OoxmlNewXml(FWorkbook, "workbook", MainNamespace);
+    root.append_attribute("xmlns:r") = RelationshipNamespace;
+    root.append_child("bookViews").append_child("workbookView");
+    root.append_child("sheets");
+    FWorkbookChanged = true;
+
+    pugi::xml_document styles;
+    NewStyleSheet(styles);
+    const QString stylesPart = QStringLiteral("xl/styles.xml");
+    FPackage.WriteXml(stylesPart, styles);
+    FPackage.SetContentType(stylesPart, StylesContentType);
+    FPackage.AddRelationship(FWorkbookPart, QLatin1String(OoxmlRel::Base) + "styles", QStringLiteral("styles.xml"));
+    AddSheet(sheetName);
+}
+
+int TXlsxWorkbook::AddSheet(const QString &name)
+{
+    static const QString forbidden = QStringLiteral("[]:*?/\\");
+    if (name.isEmpty() || name.size() > 31 || SheetIndex(name) >= 0 ||
+        std::any_of(name.begin(), name.end(), [](QChar c) { return forbidden.contains(c); }))
+        return -1;
+    auto sheets = OoxmlChildInOrder(FWorkbook.child("workbook"), WorkbookOrder, "sheets");
+    unsigned sheetId = 0;
+    for (auto sheet : sheets.children("sheet"))
+        sheetId = std::max(sheetId, sheet.attribute("sheetId").as_uint());
+
+    const QString part = FPackage.FreePartName(QStringLiteral("xl/worksheets/sheet"), QStringLiteral(".xml"));
+    pugi::xml_document document;
+    auto root = OoxmlNewXml(document, "worksheet", MainNamespace);
+    root.append_attribute("xmlns:r") = RelationshipNamespace;
+    root.append_child("sheetData");
+    FPackage.WriteXml(part, document);
+    FPackage.SetContentType(part, WorksheetContentType);
+    const QString id = FPackage.AddRelationship(FWorkbookPart, QLatin1String(OoxmlRel::Base) + "worksheet",
+                                                TOoxmlPackage::RelativeTarget(FWorkbookPart, part));
+    auto sheet = sheets.append_child("sheet");
+    sheet.append_attribute("name") = name.toUtf8().constData();
+    sheet.append_attribute("sheetId") = sheetId + 1;
+    sheet.append_attribute("r:id") = id.toUtf8().constData();
+    FWorkbookChanged = true;
+    TSheetEntry entry;
+    entry.Name = name;
+    entry.Part = part;
+    FSheets.push_back(std::move(entry));
+    return SheetCount() - 1;
 }
 
 TXlsxSheet *TXlsxWorkbook::Sheet(int index)
@@ -1651,7 +1861,15 @@ bool TXlsxWorkbook::Save(const QString &path)
         FStringsChanged = false;
     }
     if (FStyles && FStyles->Changed) {
-        FStyles->FormatList.attribute("count").set_value(unsigned(FStyles->Formats.size()));
+        auto root = FStyles->Document.child("styleSheet");
+        for (const char *list : { "numFmts", "fonts", "fills", "borders", "cellXfs" }) {
+            if (auto node = root.child(list)) {
+                unsigned count = 0;
+                for (auto child = node.first_child(); child; child = child.next_sibling())
+                    count += child.type() == pugi::node_element;
+                SetAttribute(node, "count", std::to_string(count));
+            }
+        }
         FPackage.WriteXml(FStyles->Part, FStyles->Document);
         FStyles->Changed = false;
     }
@@ -1836,6 +2054,9 @@ bool TXlsxWorkbook::LoadStrings()
 int TXlsxWorkbook::AddString(const QString &text)
 {
     LoadStrings();
+    const auto known = FAddedStrings.constFind(text);
+    if (known != FAddedStrings.constEnd())
+        return *known;
     auto item = FStrings.child("sst").append_child("si");
     auto t = item.append_child("t");
     t.text().set(text.toUtf8().constData());
@@ -1843,7 +2064,9 @@ int TXlsxWorkbook::AddString(const QString &text)
         t.append_attribute("xml:space") = "preserve";
     FStringItems.push_back(item);
     FStringsChanged = true;
-    return int(FStringItems.size()) - 1;
+    const int index = int(FStringItems.size()) - 1;
+    FAddedStrings.insert(text, index);
+    return index;
 }
 
 int TXlsxWorkbook::AddStringCopy(const pugi::xml_node &item)
@@ -1892,20 +2115,6 @@ TXlsxWorkbook::TStyles *TXlsxWorkbook::Styles()
     return FStyles.get();
 }
 
-namespace {
-
-TXlsxFont FontOf(const pugi::xml_node &node)
-{
-    TXlsxFont font;
-    font.Name = Utf8(node.child("name").attribute("val").value());
-    font.Size = AttributeNumber(node.child("sz"), "val", font.Size);
-    font.Bold = node.child("b") && AttributeTrue(node.child("b"), "val", true);
-    font.Italic = node.child("i") && AttributeTrue(node.child("i"), "val", true);
-    return font;
-}
-
-} // namespace
-
 TXlsxFont TXlsxWorkbook::StyleFont(int style)
 {
     TStyles *styles = Styles();
@@ -1945,4 +2154,190 @@ int TXlsxWorkbook::StyleWithoutFormats(int style)
     styles->WithoutFormats[index] = index;
     styles->Changed = true;
     return index;
+}
+
+TXlsxCellFormat TXlsxWorkbook::StyleFormat(int style)
+{
+    TStyles *styles = Styles();
+    TXlsxCellFormat format;
+    format.Font = StyleFont(style);
+    if (style < 0 || size_t(style) >= styles->Formats.size())
+        return format;
+    const pugi::xml_node xf = styles->Formats[size_t(style)];
+    const auto root = styles->Document.child("styleSheet");
+    const int numberFormat = xf.attribute("numFmtId").as_int();
+    for (const TBuiltInFormat &builtIn : BuiltInFormats) {
+        if (builtIn.Id == numberFormat)
+            format.NumberFormat = QString::fromLatin1(builtIn.Code);
+    }
+    for (auto custom : root.child("numFmts").children("numFmt")) {
+        if (custom.attribute("numFmtId").as_int() == numberFormat)
+            format.NumberFormat = Utf8(custom.attribute("formatCode").value());
+    }
+    const auto pattern = NthChild(root.child("fills"), "fill", xf.attribute("fillId").as_uint()).child("patternFill");
+    if (std::strcmp(pattern.attribute("patternType").value(), "solid") == 0)
+        format.Fill = RgbColor(pattern.child("fgColor"));
+    const auto border = NthChild(root.child("borders"), "border", xf.attribute("borderId").as_uint());
+    format.Left = BorderOf(border.child("left"));
+    format.Right = BorderOf(border.child("right"));
+    format.Top = BorderOf(border.child("top"));
+    format.Bottom = BorderOf(border.child("bottom"));
+    format.Wrap = AttributeTrue(xf.child("alignment"), "wrapText");
+    return format;
+}
+
+int TXlsxWorkbook::CellFormatStyle(const TXlsxCellFormat &format)
+{
+    TStyles *styles = Styles();
+    if (!styles->Document.child("styleSheet")) {
+        // A workbook without styles gets the part with the default cell format first.
+        styles->Part = TOoxmlPackage::ResolveTarget(FWorkbookPart, QStringLiteral("styles.xml"));
+        NewStyleSheet(styles->Document);
+        const auto root = styles->Document.child("styleSheet");
+        styles->Fonts.push_back(root.child("fonts").child("font"));
+        styles->FormatList = root.child("cellXfs");
+        styles->Formats.push_back(styles->FormatList.child("xf"));
+        FPackage.AddRelationship(FWorkbookPart, QLatin1String(OoxmlRel::Base) + "styles",
+                                 TOoxmlPackage::RelativeTarget(FWorkbookPart, styles->Part));
+        FPackage.SetContentType(styles->Part, StylesContentType);
+        styles->Changed = true;
+    }
+    const QString font = format.Font ? QStringLiteral("%1|%2|%3%4%5%6|%7")
+                                           .arg(format.Font->Name)
+                                           .arg(format.Font->Size)
+                                           .arg(format.Font->Bold)
+                                           .arg(format.Font->Italic)
+                                           .arg(format.Font->Underline)
+                                           .arg(format.Font->StrikeOut)
+                                           .arg(format.Font->Color ? qint64(*format.Font->Color) : -1)
+                                     : QString();
+    auto border = [](const TXlsxBorder &side) { return QStringLiteral("%1.%2").arg(int(side.Style)).arg(side.Color); };
+    const QString key = QStringList { format.NumberFormat,
+                                      font,
+                                      format.Fill ? QString::number(*format.Fill) : QString(),
+                                      border(format.Left),
+                                      border(format.Right),
+                                      border(format.Top),
+                                      border(format.Bottom),
+                                      format.Wrap ? QStringLiteral("w") : QString() }
+                            .join(QChar(0x1f));
+    const auto known = styles->MadeFormats.constFind(key);
+    if (known != styles->MadeFormats.constEnd())
+        return *known;
+
+    auto root = styles->Document.child("styleSheet");
+    // The number format: one the format numbers itself, one the workbook has, or a new one.
+    int numberFormat = -1;
+    for (const TBuiltInFormat &builtIn : BuiltInFormats) {
+        if (format.NumberFormat == QLatin1String(builtIn.Code))
+            numberFormat = builtIn.Id;
+    }
+    if (numberFormat < 0) {
+        int highest = 163;
+        for (auto custom : root.child("numFmts").children("numFmt")) {
+            highest = std::max(highest, custom.attribute("numFmtId").as_int());
+            if (Utf8(custom.attribute("formatCode").value()) == format.NumberFormat)
+                numberFormat = custom.attribute("numFmtId").as_int();
+        }
+        if (numberFormat < 0) {
+            numberFormat = highest + 1;
+            auto custom = OoxmlChildInOrder(root, StyleSheetOrder, "numFmts").append_child("numFmt");
+            custom.append_attribute("numFmtId") = numberFormat;
+            custom.append_attribute("formatCode") = format.NumberFormat.toUtf8().constData();
+        }
+    }
+    unsigned fontId = 0;
+    if (format.Font) {
+        fontId = unsigned(styles->Fonts.size());
+        for (size_t i = 0; i < styles->Fonts.size(); ++i) {
+            if (FontOf(styles->Fonts[i]) == *format.Font) {
+                fontId = unsigned(i);
+                break;
+            }
+        }
+        if (fontId == styles->Fonts.size()) {
+            pugi::xml_node node;
+            fontId = AppendToList(root, "fonts", "font", &node);
+            WriteFont(node, *format.Font);
+            styles->Fonts.push_back(node);
+        }
+    }
+    unsigned fillId = 0;
+    if (format.Fill) {
+        bool found = false;
+        unsigned index = 0;
+        for (auto fill : root.child("fills").children("fill")) {
+            const auto pattern = fill.child("patternFill");
+            if (std::strcmp(pattern.attribute("patternType").value(), "solid") == 0 &&
+                RgbColor(pattern.child("fgColor")) == format.Fill) {
+                found = true;
+                break;
+            }
+            ++index;
+        }
+        if (!found) {
+            pugi::xml_node node;
+            index = AppendToList(root, "fills", "fill", &node);
+            auto pattern = node.append_child("patternFill");
+            pattern.append_attribute("patternType") = "solid";
+            pattern.append_child("fgColor").append_attribute("rgb") = ArgbText(*format.Fill).c_str();
+            pattern.append_child("bgColor").append_attribute("indexed") = "64";
+        }
+        fillId = index;
+    }
+    unsigned borderId = 0;
+    const TXlsxBorder sides[4] = { format.Left, format.Right, format.Top, format.Bottom };
+    if (std::any_of(std::begin(sides), std::end(sides),
+                    [](const TXlsxBorder &side) { return side.Style != TXlsxBorderStyle::None; })) {
+        const char *names[4] = { "left", "right", "top", "bottom" };
+        bool found = false;
+        unsigned index = 0;
+        for (auto candidate : root.child("borders").children("border")) {
+            bool same = !candidate.child("diagonal").attribute("style");
+            for (int i = 0; i < 4 && same; ++i) {
+                const TXlsxBorder side = BorderOf(candidate.child(names[i]));
+                same = side.Style == sides[i].Style &&
+                    (side.Style == TXlsxBorderStyle::None || side.Color == sides[i].Color);
+            }
+            if (same) {
+                found = true;
+                break;
+            }
+            ++index;
+        }
+        if (!found) {
+            pugi::xml_node node;
+            index = AppendToList(root, "borders", "border", &node);
+            for (int i = 0; i < 4; ++i) {
+                auto side = node.append_child(names[i]);
+                if (const char *style = BorderStyleName(sides[i].Style)) {
+                    side.append_attribute("style") = style;
+                    side.append_child("color").append_attribute("rgb") = ArgbText(sides[i].Color).c_str();
+                }
+            }
+            node.append_child("diagonal");
+        }
+        borderId = index;
+    }
+    if (!styles->FormatList)
+        styles->FormatList = OoxmlChildInOrder(root, StyleSheetOrder, "cellXfs");
+    auto xf = styles->FormatList.append_child("xf");
+    xf.append_attribute("numFmtId") = numberFormat;
+    xf.append_attribute("fontId") = fontId;
+    xf.append_attribute("fillId") = fillId;
+    xf.append_attribute("borderId") = borderId;
+    xf.append_attribute("xfId") = "0";
+    xf.append_attribute("applyNumberFormat") = "1";
+    xf.append_attribute("applyFont") = "1";
+    xf.append_attribute("applyFill") = "1";
+    xf.append_attribute("applyBorder") = "1";
+    if (format.Wrap) {
+        xf.append_attribute("applyAlignment") = "1";
+        xf.append_child("alignment").append_attribute("wrapText") = "1";
+    }
+    styles->Formats.push_back(xf);
+    styles->Changed = true;
+    const int style = int(styles->Formats.size()) - 1;
+    styles->MadeFormats.insert(key, style);
+    return style;
 }

@@ -2,12 +2,14 @@
 // print job and the grid export need it.
 //
 //   TXlsxWorkbook book;  book.Open(path) / book.Save(path) (atomic)   false + LastError()
+//   book.Create(sheetName): a new workbook of one empty sheet; AddSheet(name)
 //   book.SheetCount(), Sheet(i) (0-based, in tab order), SheetIndex(name)
 //   names:   DefinedNameRange(name, &sheet, &range), DefinedNameText, SetDefinedName,
 //            RemoveDefinedName, DefinedNames(); names compare without regard to case
 //   custom:  HasCustomProperty, CustomNumber (nullopt unless a number), SetCustomNumber
 //   styles:  StyleFont(xf), DefaultFont() (the first font of the styles, the sheet's
-//            digit-width font)
+//            digit-width font), StyleFormat(xf); CellFormatStyle(format) gives the
+//            style of a cell format, made once and shared by every cell that has it
 //   TXlsxSheet &s = *book.Sheet(0);
 //   cells:   CellText, CellNumber, CellFormula (without "="), CellStyle, CellKind;
 //            SetCellText (a string of its own), SetCellNumber, SetCellFormula,
@@ -87,13 +89,44 @@ QString ShiftFormulaReferences(const QString &formula, int rows, int columns);
 struct TXlsxFont
 {
     QString Name;
-    double Size = 11;
+    double Size = 11; // points
     bool Bold = false;
     bool Italic = false;
+    bool Underline = false;
+    bool StrikeOut = false;
+    std::optional<unsigned> Color; // 0xRRGGBB; none: the automatic colour
+
+    bool operator==(const TXlsxFont &) const = default;
+};
+
+enum class TXlsxBorderStyle { None, Thin, Medium };
+
+struct TXlsxBorder
+{
+    TXlsxBorderStyle Style = TXlsxBorderStyle::None;
+    unsigned Color = 0; // 0xRRGGBB
+
+    bool operator==(const TXlsxBorder &) const = default;
+};
+
+// What a cell looks like: its number format, font, fill, borders and wrapping.
+struct TXlsxCellFormat
+{
+    QString NumberFormat; // a format code ("@", "0", "0.00", "DD.MM.YYYY"); empty: general
+    std::optional<TXlsxFont> Font; // none: the workbook's default font
+    std::optional<unsigned> Fill; // a solid fill 0xRRGGBB; none: no fill
+    TXlsxBorder Left;
+    TXlsxBorder Right;
+    TXlsxBorder Top;
+    TXlsxBorder Bottom;
+    bool Wrap = false;
+
+    bool operator==(const TXlsxCellFormat &) const = default;
 };
 
 struct TXlsxPageSetup
 {
+    bool HasPaper = false; // false: the sheet names no page set-up, the values are the defaults
     int PaperSize = 1; // the standard's paper numbers: 1 letter, 9 A4 ...
     bool Landscape = false;
     int Scale = 100; // percent
@@ -111,6 +144,7 @@ struct TXlsxPageSetup
 
 struct TXlsxSheetFormat
 {
+    bool Given = false; // false: the sheet names no format, the values are the defaults
     std::optional<double> DefaultColumnWidth; // characters
     int BaseColumnWidth = 8;
     std::optional<double> DefaultRowHeight; // points
@@ -231,6 +265,9 @@ public:
     TXlsxWorkbook &operator=(const TXlsxWorkbook &) = delete;
 
     bool Open(const QString &path);
+    // A new workbook of one empty sheet of that name, whose default font is Calibri 11
+    // (its digits are 7 pixels wide at 96 dpi); nothing is written before Save.
+    void Create(const QString &sheetName);
     bool Save(const QString &path);
     QString LastError() const { return FLastError; }
     TOoxmlPackage &Package() { return FPackage; }
@@ -239,6 +276,9 @@ public:
     // Nullptr when there is no such sheet or it cannot be read (LastError says why).
     TXlsxSheet *Sheet(int index);
     int SheetIndex(const QString &name) const;
+    // Adds an empty sheet after the last one; its index, or -1 (nothing added) when the
+    // name is empty, longer than 31 characters, holds one of []:*?/\ or is taken.
+    int AddSheet(const QString &name);
 
     QStringList DefinedNames() const;
     // The name's formula as written ("'Лист1'!$B$2:$U$11"); empty when there is none.
@@ -254,6 +294,11 @@ public:
 
     TXlsxFont DefaultFont();
     TXlsxFont StyleFont(int style);
+    // The format of a style as the workbook holds it (the font always given).
+    TXlsxCellFormat StyleFormat(int style);
+    // The style of cells with that format: one style per distinct format, made at the
+    // first call for it.
+    int CellFormatStyle(const TXlsxCellFormat &format);
 
 private:
     friend class TXlsxSheet;
@@ -270,6 +315,8 @@ private:
     bool Fail(const QString &text);
     // Shared strings.
     bool LoadStrings();
+    // Equal texts added here share one string; a string changed later gets a copy of
+    // its own first (see ReplaceText), so sharing is never seen.
     int AddString(const QString &text);
     int AddStringCopy(const pugi::xml_node &item);
     pugi::xml_node StringItem(int index) const;
@@ -291,6 +338,7 @@ private:
     QString FStringsPart;
     pugi::xml_document FStrings;
     std::vector<pugi::xml_node> FStringItems;
+    QHash<QString, int> FAddedStrings;
     bool FStringsLoaded = false;
     bool FStringsChanged = false;
 

@@ -177,8 +177,8 @@ void TImportLoader::ReadSavedOptions(const QString &sourceFile, const QString &p
             if (TuneKeyExists(folder, sourceFile, SubKey(SkipBoxKey(), SkipConditionCaption(condition))))
                 Skip = condition;
         if (Skip == TSkipCondition::ChosenEmpty)
-            SkipCaption =
-                ReadTuneValue(folder, sourceFile, SubKey(SkipBoxKey(), SkipConditionCaption(TSkipCondition::ChosenEmpty)));
+            SkipCaption = ReadTuneValue(folder, sourceFile,
+                                        SubKey(SkipBoxKey(), SkipConditionCaption(TSkipCondition::ChosenEmpty)));
     }
     ModesBox = TuneKeyExists(folder, sourceFile, ModesBoxKey());
     if (ModesBox) {
@@ -277,8 +277,7 @@ bool TImportLoader::Load(const TImportRows &rows, const TLoadPlan &plan, QWidget
     else if (Mode == TLoadMode::FromEnd)
         Call(FHost.GoToLast);
     {
-        const TProgressGuard progress(true, plan.ProgressMaximum, TProgressFormStyle::Normal,
-                                      FOptions.ProgressCaption);
+        const TProgressGuard progress(true, plan.ProgressMaximum, TProgressFormStyle::Normal, FOptions.ProgressCaption);
         // A row that cannot be read ends the loop; what was loaded stays.
         try {
             for (int row : plan.Rows) {

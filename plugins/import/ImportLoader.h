@@ -95,8 +95,7 @@ public:
     // Writes the settings file of the source: the mapping lines, the start row when
     // saved, the save flag, the dialog's own lines, then the option boxes. A file that
     // cannot be written is told (with owner) and gives false.
-    bool SaveSettings(const QString &sourceFile, const QList<std::pair<QString, QString>> &ownLines,
-                      QWidget *owner);
+    bool SaveSettings(const QString &sourceFile, const QList<std::pair<QString, QString>> &ownLines, QWidget *owner);
     // The saved mapping, save flag and start row (when saved) of the source; false
     // when it has none or they do not read.
     bool ApplySavedMapping(const QString &sourceFile, bool useFlags = true);

@@ -20,7 +20,7 @@ QString NotFound(const QString &name)
 
 int ShowFileNotFoundWarning(QWidget *owner, const QString &name)
 {
-    return Attention(owner, NotFound(name), MbOk | MbIconWarning);
+    return ShowFileNotFound(owner, name, MbOk | MbIconWarning);
 }
 
 int AskFindMissingFile(QWidget *owner, const QString &name)

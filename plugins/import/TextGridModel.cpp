@@ -11,12 +11,25 @@
 
 namespace {
 
-qsizetype RussianLetters(QStringView text)
+// The letters of the Russian alphabet (А-Я, а-я, Ё, ё) that the bytes give in each
+// 8-bit code page, counted without decoding the text twice.
+qsizetype Windows1251Letters(QByteArrayView bytes)
 {
     qsizetype letters = 0;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if ((u >= 0x0410 && u <= 0x044F) || u == 0x0401 || u == 0x0451)
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0xC0 || b == 0xA8 || b == 0xB8)
+            ++letters;
+    }
+    return letters;
+}
+
+qsizetype Cp866Letters(QByteArrayView bytes)
+{
+    qsizetype letters = 0;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b >= 0x80 && b <= 0xAF) || (b >= 0xE0 && b <= 0xF1))
             ++letters;
     }
     return letters;
@@ -62,41 +75,52 @@ QString DecodeSourceText(const QByteArray &bytes)
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;
-    QString windows = DecodeCp1251(bytes);
     QStringDecoder dos("IBM866", QStringDecoder::Flag::Stateless);
-    if (!dos.isValid())
-        return windows;
-    QString cp866 = dos.decode(bytes);
-    return RussianLetters(cp866) > RussianLetters(windows) ? cp866 : windows;
+    if (dos.isValid() && Cp866Letters(bytes) > Windows1251Letters(bytes))
+        return dos.decode(bytes);
+    return DecodeCp1251(bytes);
 }
 
-QStringList SplitSourceLine(QStringView line, QStringView separator)
+namespace {
+
+// Hands each cell of the line to add, as SplitSourceLine describes them.
+template<typename Add> void ForEachSourceCell(QStringView line, QStringView separator, Add &&add)
 {
-    if (separator.isEmpty())
-        return { line.toString() };
+    if (separator.isEmpty()) {
+        add(line);
+        return;
+    }
     // A separator holding a quote would make the quoting rules ambiguous.
     const bool quoting = !separator.contains(u'"');
-    QStringList cells;
     QString quoted;
     qsizetype position = 0;
     for (;;) {
         qsizetype next = 0;
-        if (quoting && position < line.size() && line[position] == u'"'
-            && QuotedCell(line, position, separator, quoted, next)) {
-            cells.append(quoted);
+        if (quoting && position < line.size() && line[position] == u'"' &&
+            QuotedCell(line, position, separator, quoted, next)) {
+            add(QStringView(quoted));
             if (next < 0)
-                return cells;
+                return;
             position = next;
             continue;
         }
         const qsizetype found = line.indexOf(separator, position);
         if (found < 0) {
-            cells.append(line.sliced(position).toString());
-            return cells;
+            add(line.sliced(position));
+            return;
         }
-        cells.append(line.sliced(position, found - position).toString());
+        add(line.sliced(position, found - position));
         position = found + separator.size();
     }
+}
+
+} // namespace
+
+QStringList SplitSourceLine(QStringView line, QStringView separator)
+{
+    QStringList cells;
+    ForEachSourceCell(line, separator, [&](QStringView cell) { cells.append(cell.toString()); });
+    return cells;
 }
 
 TTextGridModel::TTextGridModel(QObject *parent)
@@ -130,28 +154,44 @@ void TTextGridModel::SetText(const QString &text, const QString &separator)
 
 void TTextGridModel::Fill(const QString &text, const QString &separator)
 {
-    FRows.clear();
+    FCells.clear();
+    FCellStart.clear();
+    FRowFirstCell = { 0 };
     FWidest.clear();
     FColumns = 0;
-    const QStringList lines = SplitTextLines(text);
-    FRows.reserve(lines.size());
-    for (const QString &line : lines) {
-        QStringList cells = SplitSourceLine(line, separator);
-        if (cells.size() > FWidest.size())
-            FWidest.resize(cells.size(), 0);
-        for (qsizetype i = 0; i < cells.size(); ++i)
-            FWidest[i] = std::max(FWidest[i], int(cells[i].size()));
-        FRows.append(std::move(cells));
+    // The cells take no more room than the text they come from.
+    FCells.reserve(text.size());
+    const QList<QStringView> lines = TextLineViews(text);
+    FRowFirstCell.reserve(lines.size() + 1);
+    for (QStringView line : lines) {
+        int column = 0;
+        ForEachSourceCell(line, separator, [&](QStringView cell) {
+            FCellStart.append(FCells.size());
+            FCells.append(cell);
+            if (column == FWidest.size())
+                FWidest.append(0);
+            FWidest[column] = std::max(FWidest[column], int(cell.size()));
+            ++column;
+        });
+        FRowFirstCell.append(FCellStart.size());
     }
+    FCellStart.append(FCells.size());
     FColumns = int(FWidest.size());
+}
+
+QStringView TTextGridModel::CellView(int row, int column) const
+{
+    if (row < 1 || row > LineCount() || column < 1)
+        return {};
+    const qsizetype cell = FRowFirstCell[row - 1] + column - 1;
+    if (cell >= FRowFirstCell[row])
+        return {};
+    return QStringView(FCells).sliced(FCellStart[cell], FCellStart[cell + 1] - FCellStart[cell]);
 }
 
 QString TTextGridModel::Cell(int row, int column) const
 {
-    if (row < 1 || row > FRows.size() || column < 1)
-        return {};
-    const QStringList &cells = FRows[row - 1];
-    return column <= cells.size() ? cells[column - 1] : QString();
+    return CellView(row, column).toString();
 }
 
 QStringList TTextGridModel::RowCells(int row) const

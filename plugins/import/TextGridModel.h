@@ -40,7 +40,7 @@ public:
 
     // Grid terms: rows are the lines from 1, columns the cells from 1; anything else,
     // column 0 included, is empty.
-    int LineCount() const { return int(FRows.size()); }
+    int LineCount() const { return int(FRowFirstCell.size()) - 1; }
     int CellColumnCount() const { return FColumns; }
     QString Cell(int row, int column) const;
     // The cells of a row from column 1 to the last column of the grid.
@@ -58,8 +58,15 @@ public:
 
 private:
     void Fill(const QString &text, const QString &separator);
+    QStringView CellView(int row, int column) const;
 
-    QList<QStringList> FRows;
+    // Every cell of every row, one after the other in one text, so that a large file
+    // costs a few allocations and not one per cell: cell i spans FCellStart[i] to
+    // FCellStart[i + 1]; the cells of row r (from 1) are FRowFirstCell[r - 1] up to
+    // FRowFirstCell[r].
+    QString FCells;
+    QList<qsizetype> FCellStart;
+    QList<qsizetype> FRowFirstCell { 0 };
     QList<int> FWidest;
     int FColumns = 0;
     bool FReadable = true;

@@ -25,13 +25,10 @@
 #include <com/sun/star/drawing/LineDash.hpp>
 #include <com/sun/star/drawing/LineStyle.hpp>
 #include <com/sun/star/drawing/XShape.hpp>
-#include <com/sun/star/frame/DispatchHelper.hpp>
 #include <com/sun/star/frame/XController.hpp>
-#include <com/sun/star/frame/XDispatchProvider.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
-#include <com/sun/star/frame/XTitle.hpp>
 #include <com/sun/star/graphic/GraphicProvider.hpp>
 #include <com/sun/star/graphic/XGraphic.hpp>
 #include <com/sun/star/io/SequenceInputStream.hpp>
@@ -85,19 +82,8 @@ bool gVisible = false;
 uno::Reference<lang::XComponent> gActiveDocument;
 uno::Reference<lang::XComponent> gCurrentDocument;
 
-// The word processor's shape type of a text box.
-constexpr int kTextBoxType = 17;
 // A new text box's line, as the word processor draws it.
 constexpr double kDefaultLineWeight = 0.75;
-
-template<typename Call> bool Guarded(Call call)
-{
-    try {
-        return call();
-    } catch (...) {
-        return false;
-    }
-}
 
 TOfficeSession *Application()
 {
@@ -149,11 +135,6 @@ template<typename Interface> uno::Reference<text::XTextRange> RangeOf(const uno:
     return uno::Reference<text::XTextRange>(range, uno::UNO_QUERY_THROW);
 }
 
-uno::Reference<beans::XPropertySet> Properties(const uno::Reference<uno::XInterface> &object)
-{
-    return uno::Reference<beans::XPropertySet>(object, uno::UNO_QUERY_THROW);
-}
-
 bool HasProperty(const uno::Reference<beans::XPropertySet> &properties, const char *name)
 {
     return properties->getPropertySetInfo()->hasPropertyByName(rtl::OUString::createFromAscii(name));
@@ -164,23 +145,16 @@ uno::Reference<text::XText> BodyOf(const uno::Reference<lang::XComponent> &docum
     return uno::Reference<text::XTextDocument>(document, uno::UNO_QUERY_THROW)->getText();
 }
 
-uno::Reference<frame::XController> ControllerOf(const uno::Reference<lang::XComponent> &document)
-{
-    const uno::Reference<frame::XController> controller =
-        uno::Reference<frame::XModel>(document, uno::UNO_QUERY_THROW)->getCurrentController();
-    if (!controller.is())
-        throw uno::RuntimeException("no view");
-    return controller;
-}
-
 uno::Reference<text::XTextViewCursor> ViewCursor(const uno::Reference<lang::XComponent> &document)
 {
-    return uno::Reference<text::XTextViewCursorSupplier>(ControllerOf(document), uno::UNO_QUERY_THROW)->getViewCursor();
+    return uno::Reference<text::XTextViewCursorSupplier>(TOfficeSession::ViewController(document), uno::UNO_QUERY_THROW)
+        ->getViewCursor();
 }
 
 void Select(const uno::Reference<lang::XComponent> &document, const uno::Any &object)
 {
-    uno::Reference<view::XSelectionSupplier>(ControllerOf(document), uno::UNO_QUERY_THROW)->select(object);
+    uno::Reference<view::XSelectionSupplier>(TOfficeSession::ViewController(document), uno::UNO_QUERY_THROW)
+        ->select(object);
 }
 
 uno::Reference<container::XIndexAccess> Tables(const uno::Reference<lang::XComponent> &document)
@@ -198,22 +172,13 @@ uno::Reference<text::XTextTable> TableAt(const uno::Reference<lang::XComponent> 
     return uno::Reference<text::XTextTable>(tables->getByIndex(table - 1), uno::UNO_QUERY_THROW);
 }
 
-QString DocumentName(const uno::Reference<lang::XComponent> &document)
-{
-    const uno::Reference<frame::XModel> model(document, uno::UNO_QUERY_THROW);
-    const QString path = PathOfFileUrl(model->getURL());
-    if (!path.isEmpty())
-        return QFileInfo(path).fileName();
-    return FromUno(uno::Reference<frame::XTitle>(document, uno::UNO_QUERY_THROW)->getTitle());
-}
-
 uno::Reference<lang::XComponent> DocumentNamed(const QString &name)
 {
     TOfficeSession *application = Application();
     if (!application)
         throw uno::RuntimeException("no application");
     for (const uno::Reference<lang::XComponent> &document : application->Documents())
-        if (DocumentName(document).compare(name, Qt::CaseInsensitive) == 0)
+        if (TOfficeSession::DocumentName(document).compare(name, Qt::CaseInsensitive) == 0)
             return document;
     throw uno::RuntimeException("no such document");
 }
@@ -249,7 +214,7 @@ TShape ShapeOf(const uno::Reference<uno::XInterface> &object)
 {
     TShape shape;
     shape.Object = object;
-    shape.Properties = Properties(object);
+    shape.Properties = PropertiesOf(object);
     shape.Frame.set(object, uno::UNO_QUERY);
     shape.IsFrame = shape.Frame.is();
     if (!shape.IsFrame && HasProperty(shape.Properties, "TextBox") &&
@@ -260,7 +225,7 @@ TShape ShapeOf(const uno::Reference<uno::XInterface> &object)
 
 TShape FindShape(const uno::Reference<lang::XComponent> &document, const QVariant &which)
 {
-    const uno::Reference<container::XIndexAccess> page(TOfficeSession::TextDrawPage(document), uno::UNO_QUERY_THROW);
+    const uno::Reference<container::XIndexAccess> page(TOfficeSession::DrawPage(document), uno::UNO_QUERY_THROW);
     if (which.typeId() == QMetaType::QString) {
         const rtl::OUString name = ToUno(which.toString());
         for (sal_Int32 i = 0; i < page->getCount(); ++i) {
@@ -290,7 +255,7 @@ TShape TextBox(const QVariant &which)
 // Runs a text-box routine: false for anything that is not a text box.
 template<typename Call> bool OnTextBox(const QVariant &which, Call call)
 {
-    return Guarded([&] {
+    return OfficeCallsSucceed([&] {
         TShape shape = TextBox(which);
         return call(shape);
     });
@@ -314,7 +279,7 @@ QString FrameName(const uno::Reference<text::XTextFrame> &frame)
 // do not compare equal.
 QString FrameNameOfRange(const uno::Reference<uno::XInterface> &range)
 {
-    const uno::Reference<beans::XPropertySet> properties = Properties(range);
+    const uno::Reference<beans::XPropertySet> properties = PropertiesOf(range);
     uno::Reference<text::XTextFrame> frame(properties->getPropertyValue("TextFrame"), uno::UNO_QUERY);
     if (!frame.is()) {
         const uno::Reference<text::XTextContent> table(properties->getPropertyValue("TextTable"), uno::UNO_QUERY);
@@ -461,7 +426,7 @@ uno::Reference<beans::XPropertySet> FirstPageStyle(const uno::Reference<lang::XC
 {
     const uno::Reference<text::XText> body = BodyOf(document);
     rtl::OUString styleName;
-    Properties(body->createTextCursorByRange(body->getStart()))->getPropertyValue("PageStyleName") >>= styleName;
+    PropertiesOf(body->createTextCursorByRange(body->getStart()))->getPropertyValue("PageStyleName") >>= styleName;
     const uno::Reference<container::XNameAccess> families =
         uno::Reference<style::XStyleFamiliesSupplier>(document, uno::UNO_QUERY_THROW)->getStyleFamilies();
     const uno::Reference<container::XNameAccess> pageStyles(families->getByName("PageStyles"), uno::UNO_QUERY_THROW);
@@ -485,17 +450,6 @@ void SetMargin(const uno::Reference<beans::XPropertySet> &style, const char *nam
     else if (!qstrcmp(name, "BottomMargin"))
         value -= HeaderPart(style, "FooterIsOn", "FooterHeight");
     style->setPropertyValue(rtl::OUString::createFromAscii(name), uno::Any(std::max<sal_Int32>(value, 0)));
-}
-
-// Runs a dialog of the office on the active document's window; a dialog needs a window.
-void ShowDialog(const char *command)
-{
-    if (RunningApplication().IsHeadless())
-        throw uno::RuntimeException("the office shows no windows");
-    const uno::Reference<frame::XFrame> frame = ControllerOf(ActiveDocument())->getFrame();
-    frame::DispatchHelper::create(OfficeContext())
-        ->executeDispatch(uno::Reference<frame::XDispatchProvider>(frame, uno::UNO_QUERY_THROW),
-                          rtl::OUString::createFromAscii(command), "", 0, {});
 }
 
 // The office's number format code for a date and time picture of the word processor:
@@ -586,7 +540,7 @@ bool WordStart()
     gStarted = true;
     if (Application())
         return true;
-    gApplication = std::make_unique<TOfficeSession>(JoinPath(AppDataFolder(), QStringLiteral("office")));
+    gApplication = std::make_unique<TOfficeSession>(OfficeProfilesFolder());
     gVisible = false;
     gActiveDocument.clear();
     gCurrentDocument.clear();
@@ -599,7 +553,7 @@ bool WordStart()
 
 bool WordAddDocument()
 {
-    return Guarded([] {
+    return OfficeCallsSucceed([] {
         TOfficeSession *application = Application();
         if (!application)
             return false;
@@ -610,7 +564,7 @@ bool WordAddDocument()
 
 bool WordInsertText(const QString &text, bool after)
 {
-    return Guarded([&] {
+    return OfficeCallsSucceed([&] {
         const uno::Reference<text::XText> body = BodyOf(ActiveDocument());
         body->insertString(after ? body->getEnd() : body->getStart(), ToUno(text), false);
         return true;
@@ -619,12 +573,12 @@ bool WordInsertText(const QString &text, bool after)
 
 bool WordSaveAs(const QString &fileName)
 {
-    return Guarded([&] { return RunningApplication().StoreDocument(ActiveDocument(), fileName); });
+    return OfficeCallsSucceed([&] { return RunningApplication().StoreDocument(ActiveDocument(), fileName); });
 }
 
 bool WordCloseDocument()
 {
-    return Guarded([] { return Close(ActiveDocument(), false); });
+    return OfficeCallsSucceed([] { return Close(ActiveDocument(), false); });
 }
 
 bool WordQuit()
@@ -640,7 +594,7 @@ bool WordQuit()
 
 bool WordOpenDocument(const QString &fileName)
 {
-    return Guarded([&] {
+    return OfficeCallsSucceed([&] {
         TOfficeSession *application = Application();
         if (!application)
             return false;
@@ -651,7 +605,7 @@ bool WordOpenDocument(const QString &fileName)
 
 bool WordGoToStart()
 {
-    return Guarded([] {
+    return OfficeCallsSucceed([] {
         ViewCursor(ActiveDocument())->gotoStart(false);
         return true;
     });
@@ -659,12 +613,12 @@ bool WordGoToStart()
 
 bool WordFind(const QString &text)
 {
-    return Guarded([&] {
+    return OfficeCallsSucceed([&] {
         const uno::Reference<lang::XComponent> document = ActiveDocument();
         const uno::Reference<util::XSearchable> searchable(document, uno::UNO_QUERY_THROW);
         const uno::Reference<util::XSearchDescriptor> descriptor = searchable->createSearchDescriptor();
         descriptor->setSearchString(ToUno(text));
-        Properties(descriptor)->setPropertyValue("SearchCaseSensitive", uno::Any(false));
+        PropertiesOf(descriptor)->setPropertyValue("SearchCaseSensitive", uno::Any(false));
         const uno::Reference<text::XTextViewCursor> cursor = ViewCursor(document);
         const uno::Reference<uno::XInterface> found = searchable->findNext(cursor->getEnd(), descriptor);
         if (!found.is())
@@ -676,7 +630,7 @@ bool WordFind(const QString &text)
 
 bool WordAddTable(int rows, int columns, int &count)
 {
-    return Guarded([&] {
+    return OfficeCallsSucceed([&] {
         const uno::Reference<lang::XComponent> document = ActiveDocument();
         const uno::Reference<text::XTextTable> table(
             uno::Reference<lang::XMultiServiceFactory>(document, uno::UNO_QUERY_THROW)
@@ -693,7 +647,7 @@ bool WordAddTable(int rows, int columns, int &count)
 
 bool WordSetCellText(int table, int row, int column, const QString &text)
 {
-    return Guarded([&] {
+    return OfficeCallsSucceed([&] {
         const uno::Reference<table::XCellRange> cells(TableAt(ActiveDocument(), table), uno::UNO_QUERY_THROW);
         uno::Reference<text::XText>(cells->getCellByPosition(column - 1, row - 1), uno::UNO_QUERY_THROW)
             ->setString(ToUno(text));
@@ -703,7 +657,7 @@ bool WordSetCellText(int table, int row, int column, const QString &text)
 
 bool WordAddTableRow(int table)
 {
-    return Guarded([&] {
+    return OfficeCallsSucceed([&] {
         const uno::Reference<table::XTableRows> rows = TableAt(ActiveDocument(), table)->getRows();
         rows->insertByIndex(rows->getCount(), 1);
         return true;
@@ -712,7 +666,7 @@ bool WordAddTableRow(int table)
 
 bool WordSetVisible(bool visible)
 {
-    return Guarded([&] {
+    return OfficeCallsSucceed([&] {
         TOfficeSession *application = Application();
         if (!application || (visible && application->IsHeadless()))
             return false;
@@ -726,7 +680,7 @@ bool WordSetVisible(bool visible)
 
 bool WordInsertDateTime(const QString &format, bool asField)
 {
-    return Guarded([&] {
+    return OfficeCallsSucceed([&] {
         const uno::Reference<lang::XComponent> document = ActiveDocument();
         const uno::Reference<text::XTextViewCursor> cursor = ViewCursor(document);
         const sal_Int32 key = DateFormatKey(document, format);
@@ -735,8 +689,8 @@ bool WordInsertDateTime(const QString &format, bool asField)
                 uno::Reference<lang::XMultiServiceFactory>(document, uno::UNO_QUERY_THROW)
                     ->createInstance("com.sun.star.text.TextField.DateTime"),
                 uno::UNO_QUERY_THROW);
-            Properties(field)->setPropertyValue("NumberFormat", uno::Any(key));
-            Properties(field)->setPropertyValue("IsFixed", uno::Any(false));
+            PropertiesOf(field)->setPropertyValue("NumberFormat", uno::Any(key));
+            PropertiesOf(field)->setPropertyValue("IsFixed", uno::Any(false));
             cursor->getText()->insertTextContent(RangeOf(cursor), field, true);
             return true;
         }
@@ -757,7 +711,7 @@ bool WordInsertDateTime(const QString &format, bool asField)
 QString WordActiveDocumentName()
 {
     try {
-        return DocumentName(ActiveDocument());
+        return TOfficeSession::DocumentName(ActiveDocument());
     } catch (...) {
         return QString();
     }
@@ -765,13 +719,13 @@ QString WordActiveDocumentName()
 
 bool WordActiveDocumentSaved()
 {
-    return Guarded(
+    return OfficeCallsSucceed(
         [] { return !uno::Reference<util::XModifiable>(ActiveDocument(), uno::UNO_QUERY_THROW)->isModified(); });
 }
 
 bool WordSaveActiveDocument()
 {
-    return Guarded([] {
+    return OfficeCallsSucceed([] {
         uno::Reference<frame::XStorable>(ActiveDocument(), uno::UNO_QUERY_THROW)->store();
         return true;
     });
@@ -779,7 +733,7 @@ bool WordSaveActiveDocument()
 
 bool WordSaveDocumentAs(QString &documentName, const QString &fileName)
 {
-    return Guarded([&] {
+    return OfficeCallsSucceed([&] {
         if (!RunningApplication().StoreDocument(DocumentNamed(documentName), fileName))
             return false;
         documentName = QFileInfo(fileName).fileName();
@@ -789,7 +743,7 @@ bool WordSaveDocumentAs(QString &documentName, const QString &fileName)
 
 bool WordCloseCurrentDocument()
 {
-    return Guarded([] {
+    return OfficeCallsSucceed([] {
         const uno::Reference<lang::XComponent> document = CurrentDocument();
         gCurrentDocument.clear();
         return Close(document, false);
@@ -798,12 +752,12 @@ bool WordCloseCurrentDocument()
 
 bool WordCloseActiveDocument(bool saveChanges)
 {
-    return Guarded([&] { return Close(ActiveDocument(), saveChanges); });
+    return OfficeCallsSucceed([&] { return Close(ActiveDocument(), saveChanges); });
 }
 
 bool WordCloseDocumentByName(const QString &documentName, bool saveChanges)
 {
-    return Guarded([&] { return Close(DocumentNamed(documentName), saveChanges); });
+    return OfficeCallsSucceed([&] { return Close(DocumentNamed(documentName), saveChanges); });
 }
 
 bool WordSaveAndCloseDocument(const QString &documentName, const QString &fileName, bool save)
@@ -816,7 +770,7 @@ bool WordSaveAndCloseDocument(const QString &documentName, const QString &fileNa
 
 bool WordOpenCurrentDocument(const QString &fileName)
 {
-    return Guarded([&] {
+    return OfficeCallsSucceed([&] {
         TOfficeSession *application = Application();
         if (!application)
             return false;
@@ -829,16 +783,16 @@ bool WordOpenCurrentDocument(const QString &fileName)
 
 bool WordActivate()
 {
-    return Guarded([] { return gVisible && RunningApplication().ShowDocument(ActiveDocument(), true); });
+    return OfficeCallsSucceed([] { return gVisible && RunningApplication().ShowDocument(ActiveDocument(), true); });
 }
 
 bool WordMaximize()
 {
-    return Guarded([] {
+    return OfficeCallsSucceed([] {
         if (RunningApplication().IsHeadless())
             return false;
-        const uno::Reference<awt::XTopWindow2> window(ControllerOf(ActiveDocument())->getFrame()->getContainerWindow(),
-                                                      uno::UNO_QUERY_THROW);
+        const uno::Reference<awt::XTopWindow2> window(
+            TOfficeSession::ViewController(ActiveDocument())->getFrame()->getContainerWindow(), uno::UNO_QUERY_THROW);
         window->setIsMaximized(true);
         return true;
     });
@@ -846,7 +800,7 @@ bool WordMaximize()
 
 bool WordSetSelectionText(const QString &text)
 {
-    return Guarded([&] {
+    return OfficeCallsSucceed([&] {
         ViewCursor(ActiveDocument())->setString(ToUno(text));
         return true;
     });
@@ -854,12 +808,12 @@ bool WordSetSelectionText(const QString &text)
 
 bool WordReplaceFirst(const QString &findText, const QString &newText)
 {
-    return Guarded([&] {
+    return OfficeCallsSucceed([&] {
         const uno::Reference<lang::XComponent> document = ActiveDocument();
         const uno::Reference<util::XSearchable> searchable(document, uno::UNO_QUERY_THROW);
         const uno::Reference<util::XSearchDescriptor> descriptor = searchable->createSearchDescriptor();
         descriptor->setSearchString(ToUno(findText));
-        Properties(descriptor)->setPropertyValue("SearchCaseSensitive", uno::Any(false));
+        PropertiesOf(descriptor)->setPropertyValue("SearchCaseSensitive", uno::Any(false));
         uno::Reference<text::XTextRange> found;
         TShape first;
         try {
@@ -889,7 +843,7 @@ bool WordReplaceFirst(const QString &findText, const QString &newText)
 bool WordShowPageSetupDialog(QString &errorText)
 {
     try {
-        ShowDialog(".uno:PageDialog");
+        RunningApplication().RunCommand(ActiveDocument(), ".uno:PageDialog");
         return true;
     } catch (const uno::Exception &error) {
         errorText = FromUno(error.Message);
@@ -902,26 +856,27 @@ bool WordShowPageSetupDialog(QString &errorText)
 
 bool WordShowBordersDialog()
 {
-    return Guarded([] {
+    return OfficeCallsSucceed([] {
         // The borders and fill of the selected text box, else of the paragraph.
         const uno::Reference<lang::XComponent> document = ActiveDocument();
         const uno::Any selection =
-            uno::Reference<view::XSelectionSupplier>(ControllerOf(document), uno::UNO_QUERY_THROW)->getSelection();
+            uno::Reference<view::XSelectionSupplier>(TOfficeSession::ViewController(document), uno::UNO_QUERY_THROW)
+                ->getSelection();
         const uno::Reference<lang::XServiceInfo> selected(selection, uno::UNO_QUERY);
         if (selected.is() && selected->supportsService("com.sun.star.text.TextFrame"))
-            ShowDialog(".uno:FrameDialog");
+            RunningApplication().RunCommand(ActiveDocument(), ".uno:FrameDialog");
         else if (selected.is() && selected->supportsService("com.sun.star.drawing.Shapes"))
-            ShowDialog(".uno:FormatLine");
+            RunningApplication().RunCommand(ActiveDocument(), ".uno:FormatLine");
         else
-            ShowDialog(".uno:BorderDialog");
+            RunningApplication().RunCommand(ActiveDocument(), ".uno:BorderDialog");
         return true;
     });
 }
 
 bool WordShowFontDialog()
 {
-    return Guarded([] {
-        ShowDialog(".uno:FontDialog");
+    return OfficeCallsSucceed([] {
+        RunningApplication().RunCommand(ActiveDocument(), ".uno:FontDialog");
         return true;
     });
 }
@@ -958,7 +913,7 @@ bool WordPageMetrics(double &pageWidth, double &pageHeight, double &usableWidth,
 
 bool WordSetLeftTopMargins(double left, double top)
 {
-    return Guarded([&] {
+    return OfficeCallsSucceed([&] {
         const uno::Reference<beans::XPropertySet> style = FirstPageStyle(ActiveDocument());
         SetMargin(style, "LeftMargin", left);
         SetMargin(style, "TopMargin", top);
@@ -968,7 +923,7 @@ bool WordSetLeftTopMargins(double left, double top)
 
 bool WordSetMargins(double left, double right, double top, double bottom)
 {
-    return Guarded([&] {
+    return OfficeCallsSucceed([&] {
         const uno::Reference<beans::XPropertySet> style = FirstPageStyle(ActiveDocument());
         SetMargin(style, "LeftMargin", left);
         SetMargin(style, "TopMargin", top);
@@ -980,9 +935,10 @@ bool WordSetMargins(double left, double right, double top, double bottom)
 
 bool WordShowTableGridlines(bool show)
 {
-    return Guarded([&] {
-        Properties(uno::Reference<view::XViewSettingsSupplier>(ControllerOf(ActiveDocument()), uno::UNO_QUERY_THROW)
-                       ->getViewSettings())
+    return OfficeCallsSucceed([&] {
+        PropertiesOf(uno::Reference<view::XViewSettingsSupplier>(TOfficeSession::ViewController(ActiveDocument()),
+                                                                 uno::UNO_QUERY_THROW)
+                         ->getViewSettings())
             ->setPropertyValue("ShowTableBoundaries", uno::Any(show));
         return true;
     });
@@ -994,7 +950,7 @@ namespace {
 // its end or start, which counts as the move.
 bool MoveByWord(bool right)
 {
-    return Guarded([&] {
+    return OfficeCallsSucceed([&] {
         const uno::Reference<text::XTextViewCursor> view = ViewCursor(ActiveDocument());
         const bool collapsed = view->isCollapsed();
         if (right)
@@ -1028,13 +984,13 @@ bool WordCursorLeft()
 
 bool WordAddTextBox(QString &name, double left, double top, double width, double height)
 {
-    return Guarded([&] {
+    return OfficeCallsSucceed([&] {
         const uno::Reference<lang::XComponent> document = ActiveDocument();
         const uno::Reference<text::XTextFrame> frame(
             uno::Reference<lang::XMultiServiceFactory>(document, uno::UNO_QUERY_THROW)
                 ->createInstance("com.sun.star.text.TextFrame"),
             uno::UNO_QUERY_THROW);
-        const uno::Reference<beans::XPropertySet> properties = Properties(frame);
+        const uno::Reference<beans::XPropertySet> properties = PropertiesOf(frame);
         // As the word processor makes one: anchored to the paragraph, placed from the
         // column and the paragraph, a fixed size, a thin black line.
         properties->setPropertyValue("AnchorType", uno::Any(text::TextContentAnchorType_AT_PARAGRAPH));
@@ -1058,7 +1014,7 @@ bool WordAddTextBox(QString &name, double left, double top, double width, double
 
 bool WordSelectShape(const QVariant &shape)
 {
-    return Guarded([&] {
+    return OfficeCallsSucceed([&] {
         const uno::Reference<lang::XComponent> document = ActiveDocument();
         Select(document, uno::Any(FindShape(document, shape).Object));
         return true;
@@ -1067,10 +1023,11 @@ bool WordSelectShape(const QVariant &shape)
 
 bool WordSelectionInShape(bool &inside)
 {
-    return Guarded([&] {
+    return OfficeCallsSucceed([&] {
         const uno::Reference<lang::XComponent> document = ActiveDocument();
         const uno::Any selection =
-            uno::Reference<view::XSelectionSupplier>(ControllerOf(document), uno::UNO_QUERY_THROW)->getSelection();
+            uno::Reference<view::XSelectionSupplier>(TOfficeSession::ViewController(document), uno::UNO_QUERY_THROW)
+                ->getSelection();
         const uno::Reference<lang::XServiceInfo> selected(selection, uno::UNO_QUERY);
         bool inShape = selected.is() &&
             (selected->supportsService("com.sun.star.text.TextFrame") ||
@@ -1111,7 +1068,7 @@ QString StoryText(const uno::Reference<text::XText> &story)
 
 bool ReadTextBoxText(const uno::Reference<lang::XComponent> &document, const QVariant &which, QString &text)
 {
-    return Guarded([&] {
+    return OfficeCallsSucceed([&] {
         const TShape shape = FindShape(document, which);
         if (!shape.IsTextBox())
             return false;
@@ -1149,17 +1106,17 @@ void SetSize(const TShape &shape, sal_Int32 width, sal_Int32 height)
 
 bool WordTextBoxText(const QVariant &shape, QString &text)
 {
-    return Guarded([&] { return ReadTextBoxText(ActiveDocument(), shape, text); });
+    return OfficeCallsSucceed([&] { return ReadTextBoxText(ActiveDocument(), shape, text); });
 }
 
 bool WordCurrentTextBoxText(const QVariant &shape, QString &text)
 {
-    return Guarded([&] { return ReadTextBoxText(CurrentDocument(), shape, text); });
+    return OfficeCallsSucceed([&] { return ReadTextBoxText(CurrentDocument(), shape, text); });
 }
 
 bool WordPlaceShape(const QVariant &which, double left, double top, double width, double height)
 {
-    return Guarded([&] {
+    return OfficeCallsSucceed([&] {
         const TShape shape = FindShape(ActiveDocument(), which);
         SetPosition(shape, left, top);
         if (width >= 0 || height >= 0) {
@@ -1173,7 +1130,7 @@ bool WordPlaceShape(const QVariant &which, double left, double top, double width
 
 bool WordInsertPicture(const QString &fileName)
 {
-    return Guarded([&] {
+    return OfficeCallsSucceed([&] {
         const uno::Reference<lang::XComponent> document = ActiveDocument();
         const uno::Reference<graphic::XGraphic> picture = GraphicOfFile(fileName);
         if (!picture.is())
@@ -1183,12 +1140,12 @@ bool WordInsertPicture(const QString &fileName)
                 ->createInstance("com.sun.star.text.TextGraphicObject"),
             uno::UNO_QUERY_THROW);
         // Embedded, never linked to the file.
-        Properties(object)->setPropertyValue("Graphic", uno::Any(picture));
-        Properties(object)->setPropertyValue("AnchorType", uno::Any(text::TextContentAnchorType_AS_CHARACTER));
+        PropertiesOf(object)->setPropertyValue("Graphic", uno::Any(picture));
+        PropertiesOf(object)->setPropertyValue("AnchorType", uno::Any(text::TextContentAnchorType_AS_CHARACTER));
         awt::Size size;
-        Properties(picture)->getPropertyValue("Size100thMM") >>= size;
+        PropertiesOf(picture)->getPropertyValue("Size100thMM") >>= size;
         if (size.Width <= 0 || size.Height <= 0) {
-            Properties(picture)->getPropertyValue("SizePixel") >>= size;
+            PropertiesOf(picture)->getPropertyValue("SizePixel") >>= size;
             size = awt::Size(size.Width * 2540 / 96, size.Height * 2540 / 96);
         }
         uno::Reference<drawing::XShape>(object, uno::UNO_QUERY_THROW)->setSize(size);
@@ -1251,7 +1208,7 @@ bool WordClearTableBorders(const QVariant &which, int table)
             borders.HorizontalLine = borders.VerticalLine = none;
             borders.IsTopLineValid = borders.IsLeftLineValid = borders.IsBottomLineValid = true;
             borders.IsRightLineValid = borders.IsHorizontalLineValid = borders.IsVerticalLineValid = true;
-            Properties(candidate)->setPropertyValue("TableBorder2", uno::Any(borders));
+            PropertiesOf(candidate)->setPropertyValue("TableBorder2", uno::Any(borders));
             return true;
         }
         return false;

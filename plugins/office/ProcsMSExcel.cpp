@@ -1,11 +1,60 @@
 // The string commands of the Sheetbridge module.
 #include "plugins/office/ProcsMSExcel.h"
 
+#include "foundation/LibMessageBox.h"
 #include "foundation/LibPluginProtocol.h"
+#include "foundation/LibPluginWindow.h"
+#include "platform/PathTools.h"
+
+#include <QFileInfo>
 
 namespace {
 
 using enum TPluginOwner;
+
+// The workbook templates of the folder "source", one name a line, in name order.
+int32_t GetListLabelTemplate(TPluginCall &call)
+{
+    QString folder = call.Text(u"source");
+    while (folder.endsWith(u'/'))
+        folder.chop(1);
+    if (folder.isEmpty()) {
+        SetPluginResult(call.Result, {});
+        return 0;
+    }
+    const QStringList names = ListFilesSorted(folder, { QStringLiteral("xls"), QStringLiteral("xlsx") });
+    call.Answer({ { "result", names.join(u'\n') } });
+    return 1;
+}
+
+// The import of a workbook that is not there ends with a warning; "@" names the
+// workbook open in the spreadsheet. True when the import may go on.
+bool ImportFileFound(const TPluginCall &call)
+{
+    const QString file = call.Text(u"filename");
+    if (file == u"@" || QFileInfo(file).isFile())
+        return true;
+    ShowFileNotFound(PluginOwnerWindow(), file, MbOk | MbIconWarning);
+    return false;
+}
+
+int32_t ImportXlsEx(TPluginCall &call)
+{
+    if (!ImportFileFound(call)) {
+        SetPluginResult(call.Result, {});
+        return 1;
+    }
+    return 0;
+}
+
+int32_t ImportXlsExString(TPluginCall &call)
+{
+    if (!ImportFileFound(call)) {
+        call.Answer({ { "OutPutText", QString() }, { "result", QStringLiteral("-1") } });
+        return 1;
+    }
+    return 0;
+}
 
 // Windows without an owner clear the handle first; the workbook import puts it back
 // once its dialog is closed. There is no "EditLabelTemplateMSExcelLast" here, though
@@ -31,13 +80,13 @@ const TPluginCommand kCommands[] = {
     { "CheckLabelTemplateMSExcelLast", { "fileName" }, true, Host, nullptr },
     { "CheckLabelTemplateMSExcelFileLast", { "fileName", "fields" }, false, None, nullptr },
     { "GetFieldsLabelTemplateMSExcelLast", { "fileName" }, false, Host, nullptr },
-    { "GetListLabelTemplateLast", { "source" }, false, Host, nullptr },
+    { "GetListLabelTemplateLast", { "source" }, false, Host, GetListLabelTemplate },
     { "ImportLabelTemplateMSExcelLast", { "directorynew", "directory" }, true, None, nullptr },
     { "ImportLabelTemplateLast", { "directorynew", "directory" }, true, None, nullptr },
     { "ImportLabelTemplateMSExcelFileLast", { "directorynew", "directory", "fields" }, false, None, nullptr },
     { "ImportLabelTemplateFileLast", { "directorynew", "directory", "fields" }, false, None, nullptr },
-    { "ImportXlsEx", { "filename" }, true, NoneWhileRunning, nullptr },
-    { "ImportXlsExString", { "fieldsName", "filename" }, false, None, nullptr },
+    { "ImportXlsEx", { "filename" }, true, NoneWhileRunning, ImportXlsEx },
+    { "ImportXlsExString", { "fieldsName", "filename" }, false, None, ImportXlsExString },
 };
 
 } // namespace

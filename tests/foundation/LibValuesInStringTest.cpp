@@ -1,4 +1,5 @@
 #include "foundation/LibValuesInString.h"
+#include "tests/support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,57 @@ TEST(LibValuesInString, MalformedTextsParseAsSpecified)
         fromBytes.SetTextUtf8(Framed(c.text).toUtf8());
         EXPECT_EQ(FieldsOf(fromBytes), c.fields) << "through UTF-8";
     }
+}
+
+// Parsed fields stay places in the text until asked for: written back untouched they
+// give what they give once read, whether the text came as UTF-16 or as UTF-8.
+TEST(LibValuesInString, ParsedFieldsWriteBackAsTheyReadFromEitherText)
+{
+    const QByteArray texts[] = {
+        Framed("x[y<name=a|value=1>z<name=b|value=2>w]v").toUtf8(),
+        Framed("[<name=a|value=x>y><name=b|value=2>]").toUtf8(),
+        Framed("[<Цена name=|Сумма value=><name=k><\U0001F600name=x|\U0001F600value=y>]").toUtf8(),
+        // Bytes that are no UTF-8 read as replacement characters, in names and values.
+        QByteArray("\x01\x04name=\xff\xfe\x05value=\xc3(\x06\x04name=ok\x05value=\xe2\x82\x06\x02"),
+    };
+    for (const QByteArray &text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        const QString utf16 = QString::fromUtf8(text);
+        for (int utf8 = 0; utf8 < 2; ++utf8) {
+            auto parse = [&](TStringSet &set) {
+                if (utf8)
+                    set.SetTextUtf8(text);
+                else
+                    set.SetText(utf16);
+            };
+            TStringSet untouched, read;
+            parse(untouched);
+            parse(read);
+            FieldsOf(read);
+            EXPECT_EQ(untouched.GetText(), read.GetText()) << utf8;
+            EXPECT_EQ(untouched.GetTextUtf8(), read.GetTextUtf8()) << utf8;
+            EXPECT_EQ(read.GetTextUtf8(), read.GetText().toUtf8()) << utf8;
+        }
+    }
+    TStringSet set;
+    set.SetTextUtf8(texts[3]);
+    EXPECT_EQ(set.Find(u"OK")->GetValue(), QString::fromUtf8("\xe2\x82"));
+    EXPECT_EQ(set.Find(QString(2, QChar(0xFFFD))), set.Field(0));
+}
+
+// A text of nothing but separators makes as many empty fields, each a few bytes.
+TEST(LibValuesInString, TextOfSeparatorsGivesEmptyFields)
+{
+    QByteArray text(1000002, '\x06');
+    text.front() = '\x01';
+    text.back() = '\x02';
+    TStringSet set;
+    set.SetTextUtf8(text);
+    EXPECT_EQ(set.Count(), 1000000);
+    EXPECT_EQ(set.Find(u"tableTxt"), nullptr);
+    EXPECT_EQ(set.Find(u""), set.Field(0));
+    EXPECT_EQ(set.Field(999999)->GetValue(), "");
+    EXPECT_EQ(set.GetTextUtf8().size(), 2 + 1000000 * 14);
 }
 
 TEST(LibValuesInString, FindMatchesLatinLettersWithoutCaseAndTakesTheFirst)

@@ -8,6 +8,7 @@
 #include "goods/TTabs.h"
 #include "platform/Cp1251Codec.h"
 #include "platform/PathTools.h"
+#include "tests/support/FileRightsAsUser.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/ShippedDatabase.h"
 
@@ -23,6 +24,7 @@
 #include <csignal>
 #include <cstdio>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -223,6 +225,26 @@ TEST_F(OvTuneConnectionTest, ABeginOrAPostOnABusyDatabaseSaysSoInsteadOfAskingTo
     EXPECT_EQ(FConnection.BeginLevel(), 1);
 }
 
+// In a database that cannot be written, an editing command is refused as such: saving
+// first would not help.
+TEST_F(OvTuneConnectionTest, ReadOnlyDatabaseRefusesEveryLevel)
+{
+    FConnection.Close();
+    ASSERT_EQ(::chmod(QFile::encodeName(FPath).constData(), 0444), 0);
+    {
+        TFileRightsAsUser asUser;
+        ASSERT_TRUE(FConnection.Open(FPath));
+        ASSERT_TRUE(FConnection.IsReadOnly());
+        EXPECT_EQ(FConnection.BeginLevel(), 0);
+        EXPECT_EQ(FKeeper->TransactionCount(), 0);
+        EXPECT_TRUE(ActionsDisabled());
+        ASSERT_EQ(FBoxes.Shown.size(), 1);
+        EXPECT_EQ(FBoxes.Shown[0].Text, TxtTableReadOnly());
+        FConnection.Close();
+    }
+    ::chmod(QFile::encodeName(FPath).constData(), 0600);
+}
+
 TEST_F(OvTuneConnectionTest, LevelsEndedBySqliteCountAsRolledBack)
 {
     Command("lost 1");
@@ -347,6 +369,22 @@ TEST_F(OvTuneConnectionTest, CloseAsksAboutUnsavedChanges)
     }
     TOvTuneConnection unconnected;
     EXPECT_EQ(unconnected.CloseConnection(), IdNo);
+}
+
+// A damaged database that never opened is not copied at closing, and the older copies,
+// which may be all that is left of it, stay.
+TEST_F(OvTuneConnectionTest, ClosingADatabaseThatNeverOpenedKeepsTheOldCopies)
+{
+    FConnection.Close();
+    const QString old = TestHomePath("tune/db/OV_01-11-2026.MDB");
+    SetFileDate(old, QDateTime(Today, QTime(12, 0)).addDays(-40));
+    ASSERT_TRUE(QFile::resize(FPath, 4096 + 100));
+    SetFileDate(FPath, QDateTime(Today, QTime(12, 0)));
+    EXPECT_FALSE(FConnection.Open(FPath));
+    FKeeper->ApplyTunes(FPath, 5);
+    EXPECT_EQ(FKeeper->CloseConnection(), 0);
+    EXPECT_TRUE(FKeeper->LastDatedCopy().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(old));
 }
 
 TEST_F(OvTuneConnectionTest, DatedCopiesTakeTheFirstFreeNameOfTheDay)

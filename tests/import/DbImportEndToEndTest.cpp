@@ -3,9 +3,9 @@
 // record over a seeded goods database.
 #include "foundation/LibImportKivo.h"
 #include "plugins/import/LibTuneFileImport.h"
+#include "tests/import/ModalWatcher.h"
 #include "tests/support/DbfFixture.h"
 #include "tests/support/ImportHost.h"
-#include "tests/support/ImportModuleHarness.h"
 #include "tests/support/JetFixture.h"
 #include "tests/support/QStringPrinter.h"
 

@@ -1,8 +1,8 @@
 #include "plugins/import/ImportLoader.h"
 
 #include "foundation/LibTextiStrok.h"
-#include "foundation/LibValuesInString.h"
 #include "mainwin/CrCRSS.h"
+#include "tests/import/RecordingHost.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestHome.h"
@@ -14,37 +14,20 @@
 
 namespace {
 
-// The host: three columns, and every call written down in order.
-QStringList gCalls;
-QStringList gCaptions;
 // The progress window as the first value of a load found it.
 int gProgressMaximum = -1;
 Qt::WindowFlags gProgressFlags;
 
-void GetFieldName(int32_t *index, char *name, int32_t size)
-{
-    gCalls << "GetFieldName";
-    const QString caption = *index >= 1 && *index <= gCaptions.size() ? gCaptions[*index - 1] : QString();
-    Utf8ToBuffer(caption, name, size);
-    ++*index;
-}
-void SetFieldValue(const char *caption, const char *value)
+void NoteProgress()
 {
     if (gProgressMaximum < 0 && ProgressWindow()) {
         gProgressMaximum = ProgressWindow()->Maximum();
         gProgressFlags = ProgressWindow()->windowFlags();
     }
-    gCalls << QStringLiteral("Set(%1, %2)").arg(QString::fromUtf8(caption), QString::fromUtf8(value));
 }
-void NextRow() { gCalls << "NextRow"; }
-void ClearFolder() { gCalls << "ClearFolder"; }
-void GoToLast() { gCalls << "GoToLast"; }
-void BeginLoad() { gCalls << "BeginLoad"; }
-void EndLoad() { gCalls << "EndLoad"; }
-void RecalcFormulas() { gCalls << "RecalcFormulas"; }
 
-const TMassProc FullHost { &GetFieldName, &NextRow, &SetFieldValue, &ClearFolder, &GoToLast, &BeginLoad,
-                           &EndLoad, nullptr, &RecalcFormulas, 0, 0, 0 };
+QStringList &gCalls = TRecordingHost::Calls;
+const TMassProc &FullHost = TRecordingHost::Full;
 
 // Rows of items, row numbers from 1.
 class TTableRows : public TImportRows
@@ -74,8 +57,8 @@ protected:
     void SetUp() override
     {
         ClearTestDataFolders();
-        gCalls.clear();
-        gCaptions = QStringList { "Товар", "Цена", "Страна" };
+        TRecordingHost::Reset({ "Товар", "Цена", "Страна" });
+        TRecordingHost::OnValue = &NoteProgress;
         gProgressMaximum = -1;
     }
 
@@ -100,7 +83,7 @@ TEST_F(ImportLoaderTest, MappingRowsAreTheHostColumnsAskedOneByOne)
     TImportLoader loader(&FullHost, TextOptions());
     loader.BuildMappingRows();
     EXPECT_EQ(gCalls, QStringList(4, "GetFieldName"));
-    EXPECT_EQ(loader.HostCaptions(), gCaptions);
+    EXPECT_EQ(loader.HostCaptions(), TRecordingHost::Captions);
     ASSERT_EQ(loader.MappingRows.size(), 3);
     for (const TMappingRow &row : loader.MappingRows) {
         EXPECT_TRUE(row.Ticked);
@@ -144,9 +127,9 @@ TEST_F(ImportLoaderTest, SkipConditionsTestTheTickedRowsChosenItems)
     for (TMappingRow &row : loader.MappingRows)
         row.Ticked = false;
     const QList<std::pair<TSkipCondition, bool>> untickedCases { { TSkipCondition::AllEmpty, true },
-                                                                  { TSkipCondition::FirstEmpty, true },
-                                                                  { TSkipCondition::AnyEmpty, false },
-                                                                  { TSkipCondition::None, false } };
+                                                                 { TSkipCondition::FirstEmpty, true },
+                                                                 { TSkipCondition::AnyEmpty, false },
+                                                                 { TSkipCondition::None, false } };
     for (const auto &[condition, skipped] : untickedCases) {
         loader.Skip = condition;
         EXPECT_EQ(loader.SkipsRow(rows, 4), skipped) << int(condition);
@@ -173,7 +156,7 @@ TEST_F(ImportLoaderTest, LoadsInTheHostsOrderByTheMode)
         loader.Mode = c.mode;
         gProgressMaximum = -1;
         ASSERT_TRUE(loader.Load(rows, TImportLoader::GridPlan(2, 4, {}), nullptr));
-        const QStringList loaded { "Set(Товар, Молоко)", "Set(Цена, 12,5)", "NextRow", "Set(Товар, Хлеб)",
+        const QStringList loaded { "Set(Товар, Молоко)", "Set(Цена, 12,5)", "NextRow",        "Set(Товар, Хлеб)",
                                    "Set(Цена, )",        "NextRow",         "RecalcFormulas", "EndLoad" };
         EXPECT_EQ(gCalls, c.start + loaded) << int(c.mode);
         EXPECT_EQ(gProgressMaximum, 4);
@@ -193,7 +176,7 @@ TEST_F(ImportLoaderTest, EveryEmptyHostSlotIsSkipped)
     loader.Finish();
 
     TMassProc onlyNext {};
-    onlyNext.NextRow = &NextRow;
+    onlyNext.NextRow = TRecordingHost::Full.NextRow;
     TImportLoader next = Loader(onlyNext);
     next.MappingRows = { { "Товар", true, 0 } };
     next.Load(rows, TImportLoader::GridPlan(1, 1, {}), nullptr);
@@ -265,9 +248,10 @@ TEST_F(ImportLoaderTest, LoadsWithoutClosingBeginOncePerLoaderAndSkipNothing)
     EXPECT_EQ(ProgressWindow(), nullptr);
     EXPECT_TRUE(loader.LoadWithoutClosingBegun());
     ASSERT_TRUE(loader.LoadWithoutClosing(rows, TImportLoader::GridPlanWithoutClosing(2, 3, { 2, 3, false }), nullptr));
-    EXPECT_EQ(gCalls, QStringList({ "BeginLoad", "GoToLast", "Set(Товар, )", "Set(Цена, )", "NextRow", "GoToLast",
-                                    "Set(Товар, Соль)", "Set(Цена, Соль)", "NextRow", "Set(Товар, Мука)",
-                                    "Set(Цена, Мука)", "NextRow" }));
+    EXPECT_EQ(
+        gCalls,
+        QStringList({ "BeginLoad", "GoToLast", "Set(Товар, )", "Set(Цена, )", "NextRow", "GoToLast", "Set(Товар, Соль)",
+                      "Set(Цена, Соль)", "NextRow", "Set(Товар, Мука)", "Set(Цена, Мука)", "NextRow" }));
     EXPECT_EQ(gProgressMaximum, 1);
     EXPECT_TRUE(gProgressFlags & Qt::WindowStaysOnTopHint);
 
@@ -314,7 +298,7 @@ TEST_F(ImportLoaderTest, ASourceThatIsNotOpenAndNoTickedRowAreToldWithoutAHostCa
 TEST_F(ImportLoaderTest, CaptionsReachTheHostCutTo255Characters)
 {
     const QString longCaption = QString(254, u'д') + QStringLiteral("𝄞x");
-    gCaptions = { longCaption };
+    TRecordingHost::Captions = { longCaption };
     TImportLoader loader = Loader();
     loader.Load(TTableRows({ { "1" } }), TImportLoader::GridPlan(1, 1, {}), nullptr);
     EXPECT_EQ(gCalls[2], QStringLiteral("Set(%1, 1)").arg(QString(254, u'д') + QStringLiteral("𝄞")));

@@ -48,10 +48,10 @@ TEST_F(LibTuneFileImportTest, WritesTheLinesWholeInWindows1251WithCrLf)
     ASSERT_TRUE(CloseTuneFile(&written));
 
     EXPECT_EQ(written, QDir(TextLoadFolder()).filePath("Остатки.txt"));
-    const QByteArray expected = Prefix + Goods + "\t1\t1\r\n" + Prefix + Price + "\t0\t0\r\n" + Prefix
-        + "\xD1\xF2\xF0\xE0\xED\xE0\t1\t3\r\n" + Table + "=>&start\t2\r\n" + Table + "=>&save\t1\r\n"
-        + "\xC4\xEE\xEF\xEE\xEB\xED\xE8\xF2\xE5\xEB\xFC\xED\xFB\xE5 \xED\xE0\xF1\xF2\xF0\xEE\xE9\xEA\xE8=>"
-          "\xD0\xE0\xE7\xE4\xE5\xEB\xE8\xF2\xE5\xEB\xFC \xF1\xF2\xF0\xEE\xEA\t\t\r\n";
+    const QByteArray expected = Prefix + Goods + "\t1\t1\r\n" + Prefix + Price + "\t0\t0\r\n" + Prefix +
+        "\xD1\xF2\xF0\xE0\xED\xE0\t1\t3\r\n" + Table + "=>&start\t2\r\n" + Table + "=>&save\t1\r\n" +
+        "\xC4\xEE\xEF\xEE\xEB\xED\xE8\xF2\xE5\xEB\xFC\xED\xFB\xE5 \xED\xE0\xF1\xF2\xF0\xEE\xE9\xEA\xE8=>"
+        "\xD0\xE0\xE7\xE4\xE5\xEB\xE8\xF2\xE5\xEB\xFC \xF1\xF2\xF0\xEE\xEA\t\t\r\n";
     EXPECT_EQ(Bytes(written), expected);
     // A value that is a TAB reads back as one TAB.
     EXPECT_EQ(ReadTuneValue(TTuneFolder::Text, "Остатки.txt", SettingsKey("Разделитель строк")), "\t");
@@ -83,8 +83,8 @@ TEST_F(LibTuneFileImportTest, SourcesOfOneNameShareTheirSettings)
 TEST_F(LibTuneFileImportTest, ApplyingMapsEveryRowOfACaptionAndTheLaterLineWins)
 {
     WriteSettings(TTuneFolder::Text, "a.txt",
-                  Prefix + Goods + "\t0\t2\r\n" + Prefix + Goods + "\t1\t3\n" + "x" + Prefix + Price + "\t0\t9\r"
-                      + Table + "=>&start\t4\r\n" + Table + "=>&save\t1\r\n");
+                  Prefix + Goods + "\t0\t2\r\n" + Prefix + Goods + "\t1\t3\n" + "x" + Prefix + Price + "\t0\t9\r" +
+                      Table + "=>&start\t4\r\n" + Table + "=>&save\t1\r\n");
     QList<TMappingRow> rows { { "Товар", false, 0 }, { "Цена", true, 5 }, { "Товар", false, 0 } };
     bool saved = false;
     int start = 1;
@@ -109,9 +109,11 @@ TEST_F(LibTuneFileImportTest, ApplyingStopsAtTheFirstValueThatIsNoWholeNumber)
         int choiceOfPrice; // -99: untouched
         int start;
     } cases[] = {
-        { "empty index", Prefix + Goods + "\t1\t2\r\n" + Prefix + Price + "\t1\t\r\n" + Table + "=>&start\t3\r\n", -99, 1 },
+        { "empty index", Prefix + Goods + "\t1\t2\r\n" + Prefix + Price + "\t1\t\r\n" + Table + "=>&start\t3\r\n", -99,
+          1 },
         { "no tabs at all", Prefix + Goods + "\t1\t2\r\n" + Prefix + Price + "\r\n", -99, 1 },
-        { "start row", Prefix + Goods + "\t1\t2\r\n" + Table + "=>&start\tx\r\n" + Prefix + Price + "\t1\t4\r\n", -99, 1 },
+        { "start row", Prefix + Goods + "\t1\t2\r\n" + Table + "=>&start\tx\r\n" + Prefix + Price + "\t1\t4\r\n", -99,
+          1 },
         { "flags without lines", Prefix + Goods + "\t1\t2\r\n" + Prefix + Price + "\t0\t4\r\n", 3, 1 },
     };
     for (const Case &c : cases) {

@@ -2,8 +2,9 @@
 // its dialog driven as a user drives it over dBASE, Paradox and Jet files, its message
 // boxes answered as they come.
 #include "plugins/import/LibTuneFileImport.h"
+#include "tests/import/ModalWatcher.h"
+#include "tests/import/RecordingHost.h"
 #include "tests/support/DbfFixture.h"
-#include "tests/support/ImportModuleHarness.h"
 #include "tests/support/JetFixture.h"
 #include "tests/support/ParadoxFixture.h"
 #include "tests/support/QStringPrinter.h"
@@ -34,7 +35,9 @@ namespace {
 const QByteArray Milk = "\x8C\xAE\xAB\xAE\xAA\xAE";
 const QByteArray Bread = "\x95\xAB\xA5\xA1";
 const QByteArray Cheese = "\x91\xEB\xE0";
+const QStringList Captions { "Товар", "Цена", "Страна" };
 const QStringList Finish { "RecalcFormulas", "EndLoad" };
+const TMassProc &Host = TRecordingHost::Full;
 const QString AddKey = SettingsKey("Добавить этот файл в список источников для обновления таблицы");
 
 class TabsourceModuleTest : public testing::Test
@@ -43,8 +46,7 @@ protected:
     void SetUp() override
     {
         ClearTestDataFolders();
-        gCalls.clear();
-        gOnSetFieldValue = nullptr;
+        TRecordingHost::Reset(Captions);
         FHandle = dlopen(ORNAVIK_BIN_DIR "/Tabsource.so", RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(FHandle, nullptr) << dlerror();
         ImportDBEx = reinterpret_cast<TImportProc>(dlsym(FHandle, "ImportDBEx"));
@@ -55,7 +57,7 @@ protected:
     }
     void TearDown() override
     {
-        gOnSetFieldValue = nullptr;
+        TRecordingHost::OnValue = nullptr;
         if (FHandle)
             dlclose(FHandle);
     }
@@ -164,7 +166,7 @@ TEST_F(TabsourceModuleTest, ADbfWithoutSettingsOpensThroughTheFoldersDriverAndLo
     EXPECT_EQ(ImportDBEx(Utf8(file).constData(), &Host), 0);
     EXPECT_EQ(watcher.DialogsSeen, 1);
     EXPECT_TRUE(watcher.WasMaximized);
-    EXPECT_EQ(gCalls,
+    EXPECT_EQ(TRecordingHost::Loads(),
               QStringList({ "BeginLoad", "ClearFolder", "Set(Товар, Молоко)", "Set(Цена, 12,5)", "Set(Страна, RU)",
                             "NextRow", "Set(Товар, Хлеб)", "Set(Цена, )", "Set(Страна, BY)", "NextRow",
                             "Set(Товар, Сыр)", "Set(Цена, 300)", "Set(Страна, )", "NextRow" }) +
@@ -211,7 +213,7 @@ TEST_F(TabsourceModuleTest, AJetFileListsItsTablesAndTheBuilderNamesTheChosenOne
         Child<QPushButton>(dialog, "BitBZagruzit")->click();
     };
     ImportDBEx(Utf8(file).constData(), &Host);
-    EXPECT_EQ(gCalls,
+    EXPECT_EQ(TRecordingHost::Loads(),
               QStringList({ "BeginLoad", "ClearFolder", "Set(Товар, Кофе)", "Set(Цена, 250)", "NextRow",
                             "Set(Товар, Чай)", "Set(Цена, 99,9)", "NextRow" }) +
                   Finish);
@@ -235,7 +237,7 @@ TEST_F(TabsourceModuleTest, LinesOfTheQueryJoinWithoutABlankAndAWrongQueryEmptie
     };
     ImportDBEx(Utf8(file).constData(), &Host);
     EXPECT_TRUE(watcher.Boxes.isEmpty());
-    EXPECT_TRUE(gCalls.isEmpty());
+    EXPECT_TRUE(TRecordingHost::Loads().isEmpty());
 }
 
 TEST_F(TabsourceModuleTest, AnyEmptyFieldSkipsTheRecordAndNoTickedFieldIsRefused)
@@ -249,12 +251,12 @@ TEST_F(TabsourceModuleTest, AnyEmptyFieldSkipsTheRecordAndNoTickedFieldIsRefused
         Child<QPushButton>(dialog, "BitBZagruzit")->click();
     };
     ImportDBEx(Utf8(file).constData(), &Host);
-    EXPECT_EQ(gCalls,
+    EXPECT_EQ(TRecordingHost::Loads(),
               QStringList({ "BeginLoad", "ClearFolder", "Set(Товар, Молоко)", "Set(Цена, 12,5)", "Set(Страна, RU)",
                             "NextRow" }) +
                   Finish);
 
-    gCalls.clear();
+    TRecordingHost::Calls.clear();
     watcher.OnDialog = [&](QDialog *dialog) {
         Untick(dialog, { "MYCH1", "MYCH2", "MYCH3" });
         Child<QPushButton>(dialog, "BitBZagruzit")->click();
@@ -269,14 +271,14 @@ TEST_F(TabsourceModuleTest, AnyEmptyFieldSkipsTheRecordAndNoTickedFieldIsRefused
         EXPECT_EQ(box.Caption, "Внимание!");
         EXPECT_EQ(box.Text, "Не выбраны поля, значения которых необходимо загрузить!");
     }
-    EXPECT_TRUE(gCalls.isEmpty());
+    EXPECT_TRUE(TRecordingHost::Loads().isEmpty());
 }
 
 TEST_F(TabsourceModuleTest, TwoSelectedRecordsLoadAloneWithAProgressOfTwo)
 {
     const QString file = GoodsDbf();
     QList<int> maxima;
-    gOnSetFieldValue = [&] {
+    TRecordingHost::OnValue = [&] {
         for (QWidget *window : QApplication::topLevelWidgets())
             if (window->objectName() == "CrCRSS_" && window->isVisible())
                 maxima << window->findChild<QProgressBar *>()->maximum();
@@ -293,7 +295,7 @@ TEST_F(TabsourceModuleTest, TwoSelectedRecordsLoadAloneWithAProgressOfTwo)
     };
     ImportDBEx(Utf8(file).constData(), &Host);
     EXPECT_EQ(
-        gCalls,
+        TRecordingHost::Loads(),
         QStringList({ "BeginLoad", "ClearFolder", "Set(Товар, Молоко)", "NextRow", "Set(Товар, Сыр)", "NextRow" }) +
             Finish);
     EXPECT_EQ(maxima, QList<int>({ 2, 2 }));
@@ -319,11 +321,11 @@ TEST_F(TabsourceModuleTest, SavedSettingsReloadSilentlyWithTheirQueryAndDriver)
     EXPECT_FALSE(settings.contains("BDE=>Checked"));
     EXPECT_TRUE(settings.contains("SQL=>Text\tselect * from goods where PRICE > 10 order by PRICE desc"));
 
-    gCalls.clear();
+    TRecordingHost::Calls.clear();
     const int seen = watcher.DialogsSeen;
     EXPECT_EQ(ImportDBTuneEx(Utf8(file).constData(), &Host, 1), 0);
     EXPECT_EQ(watcher.DialogsSeen, seen);
-    EXPECT_EQ(gCalls,
+    EXPECT_EQ(TRecordingHost::Loads(),
               QStringList({ "BeginLoad", "ClearFolder", "Set(Товар, Сыр)", "Set(Цена, 300)", "NextRow",
                             "Set(Товар, Молоко)", "Set(Цена, 12,5)", "NextRow" }) +
                   Finish);
@@ -354,7 +356,7 @@ TEST_F(TabsourceModuleTest, ASilentCallWithoutSavedSettingsOpensTheDialog)
     ImportDBTuneEx(Utf8(file).constData(), &Host, 1);
     EXPECT_EQ(watcher.DialogsSeen, 1);
     EXPECT_TRUE(watcher.WasMaximized);
-    EXPECT_TRUE(gCalls.isEmpty());
+    EXPECT_TRUE(TRecordingHost::Loads().isEmpty());
 }
 
 TEST_F(TabsourceModuleTest, ASourceThatDoesNotOpenIsToldAndLoadsNothing)
@@ -377,7 +379,7 @@ TEST_F(TabsourceModuleTest, ASourceThatDoesNotOpenIsToldAndLoadsNothing)
     ASSERT_EQ(watcher.Boxes.size(), 2);
     for (const TShownBox &box : watcher.Boxes)
         EXPECT_EQ(box.Text, "Не удалось открыть источник данных, загрузка не выполнена!");
-    EXPECT_TRUE(gCalls.isEmpty());
+    EXPECT_TRUE(TRecordingHost::Loads().isEmpty());
 
     // The same silently: told, and nothing in the host.
     CreateTuneFile(TTuneFolder::Database, file);
@@ -385,7 +387,7 @@ TEST_F(TabsourceModuleTest, ASourceThatDoesNotOpenIsToldAndLoadsNothing)
     ASSERT_TRUE(CloseTuneFile());
     ImportDBTuneEx(Utf8(file).constData(), &Host, 1);
     ASSERT_EQ(watcher.Boxes.size(), 3);
-    EXPECT_TRUE(gCalls.isEmpty());
+    EXPECT_TRUE(TRecordingHost::Loads().isEmpty());
 }
 
 TEST_F(TabsourceModuleTest, TheConnectionChoosesTheCodePageAndKeepsOneCatalogAndNoPassword)
@@ -462,7 +464,7 @@ TEST_F(TabsourceModuleTest, AParadoxTableLoadsItsRecords)
         Child<QPushButton>(dialog, "BitBZagruzit")->click();
     };
     ImportDBEx(Utf8(file).constData(), &Host);
-    EXPECT_EQ(gCalls,
+    EXPECT_EQ(TRecordingHost::Loads(),
               QStringList({ "BeginLoad", "ClearFolder", "Set(Товар, Молоко)", "Set(Цена, 4)", "Set(Страна, 01.04.2012)",
                             "NextRow" }) +
                   Finish);

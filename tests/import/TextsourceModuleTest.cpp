@@ -1,9 +1,9 @@
 // The real Textsource.so, loaded with dlopen, with a host that writes down every call:
 // its dialog driven as a user drives it, its message boxes answered as they come.
-#include "foundation/LibValuesInString.h"
 #include "foundation/ModuleExports.h"
 #include "plugins/import/LibTuneFileImport.h"
-#include "tests/support/ImportModuleHarness.h"
+#include "tests/import/ModalWatcher.h"
+#include "tests/import/RecordingHost.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/TestHome.h"
 
@@ -30,13 +30,17 @@
 
 namespace {
 
+const QStringList Captions { "Товар", "Цена", "Страна" };
+const TMassProc &Host = TRecordingHost::Full;
+const TMassProc &SparseHost = TRecordingHost::Sparse;
+
 class TextsourceModuleTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
         ClearTestDataFolders();
-        gCalls.clear();
+        TRecordingHost::Reset(Captions);
         FHandle = dlopen(ORNAVIK_BIN_DIR "/Textsource.so", RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(FHandle, nullptr) << dlerror();
         ImportTxtEx = reinterpret_cast<TImportProc>(dlsym(FHandle, "ImportTxtEx"));
@@ -75,8 +79,7 @@ protected:
     static void SetCurrentRow(QDialog *dialog, int row)
     {
         QTableView *grid = Child<QTableView>(dialog, "StringGrid1");
-        grid->selectionModel()->setCurrentIndex(grid->model()->index(row - 1, 0),
-                                                QItemSelectionModel::ClearAndSelect);
+        grid->selectionModel()->setCurrentIndex(grid->model()->index(row - 1, 0), QItemSelectionModel::ClearAndSelect);
     }
     static QStringList Items(QComboBox *box)
     {
@@ -114,8 +117,8 @@ TEST_F(TextsourceModuleTest, TheWorkedExampleLoadsFromTheChosenRow)
     EXPECT_EQ(watcher.DialogsSeen, 1);
     // No saved settings: the dialog opened with its panels.
     EXPECT_TRUE(watcher.WasMaximized);
-    EXPECT_EQ(gCalls, QStringList({ "BeginLoad", "ClearFolder", "Set(Товар, Молоко)", "Set(Цена, 12,5)", "NextRow" })
-                          + Finish);
+    EXPECT_EQ(TRecordingHost::Loads(),
+              QStringList({ "BeginLoad", "ClearFolder", "Set(Товар, Молоко)", "Set(Цена, 12,5)", "NextRow" }) + Finish);
     EXPECT_TRUE(watcher.Boxes.isEmpty());
 }
 
@@ -126,26 +129,28 @@ TEST_F(TextsourceModuleTest, DefaultsLoadEveryRowNotAllEmptyAfterClearing)
     watcher.OnDialog = [&](QDialog *dialog) { Child<QPushButton>(dialog, "BitBLoad")->click(); };
     ImportTxtEx(Utf8(file).constData(), &Host);
     // Every row chose item 0, the file's first column.
-    EXPECT_EQ(gCalls, QStringList({ "BeginLoad", "ClearFolder", "Set(Товар, Соль)", "Set(Цена, Соль)",
-                                    "Set(Страна, Соль)", "NextRow" })
-                          + Finish);
+    EXPECT_EQ(TRecordingHost::Loads(),
+              QStringList({ "BeginLoad", "ClearFolder", "Set(Товар, Соль)", "Set(Цена, Соль)", "Set(Страна, Соль)",
+                            "NextRow" }) +
+                  Finish);
 
     // No row ticked: the load still begins and clears, and loads nothing.
-    gCalls.clear();
+    TRecordingHost::Calls.clear();
     watcher.OnDialog = [&](QDialog *dialog) {
         for (const char *name : { "MYCH1", "MYCH2", "MYCH3" })
             Child<QCheckBox>(dialog, name)->setChecked(false);
         Child<QPushButton>(dialog, "BitBLoad")->click();
     };
     ImportTxtEx(Utf8(file).constData(), &Host);
-    EXPECT_EQ(gCalls, QStringList({ "BeginLoad", "ClearFolder" }) + Finish);
+    EXPECT_EQ(TRecordingHost::Loads(), QStringList({ "BeginLoad", "ClearFolder" }) + Finish);
 }
 
 TEST_F(TextsourceModuleTest, SavedSettingsOpenAtTheirRowAndReloadSilently)
 {
-    const QString file = WriteSource("stock.txt", QString("Артикул;Цена;Имя\r\n1;5;Хлеб\r\n2;7;\"Сыр; твёрдый\"\r\n"
-                                                          "3;9;Мёд\r\n4;11;Соль\r\n")
-                                                      .toUtf8());
+    const QString file = WriteSource("stock.txt",
+                                     QString("Артикул;Цена;Имя\r\n1;5;Хлеб\r\n2;7;\"Сыр; твёрдый\"\r\n"
+                                             "3;9;Мёд\r\n4;11;Соль\r\n")
+                                         .toUtf8());
     TModalWatcher watcher;
     // The user sets the file up once and saves the settings with the file in the sources.
     watcher.OnDialog = [&](QDialog *dialog) {
@@ -160,7 +165,7 @@ TEST_F(TextsourceModuleTest, SavedSettingsOpenAtTheirRowAndReloadSilently)
         dialog->reject();
     };
     ImportTxtEx(Utf8(file).constData(), &Host);
-    EXPECT_TRUE(gCalls.isEmpty());
+    EXPECT_TRUE(TRecordingHost::Loads().isEmpty());
 
     // Opened again, it shows the saved row and its values, and only the top bar.
     watcher.OnDialog = [&](QDialog *dialog) {
@@ -177,15 +182,17 @@ TEST_F(TextsourceModuleTest, SavedSettingsOpenAtTheirRowAndReloadSilently)
     const int seen = watcher.DialogsSeen;
     EXPECT_EQ(ImportTxtTuneEx(Utf8(file).constData(), &Host, 1), 0);
     EXPECT_EQ(watcher.DialogsSeen, seen);
-    EXPECT_EQ(gCalls, QStringList({ "BeginLoad", "ClearFolder", "Set(Товар, Сыр; твёрдый)", "Set(Цена, 7)", "NextRow",
-                                    "Set(Товар, Мёд)", "Set(Цена, 9)", "NextRow", "Set(Товар, Соль)", "Set(Цена, 11)",
-                                    "NextRow" })
-                          + Finish);
+    EXPECT_EQ(
+        TRecordingHost::Loads(),
+        QStringList({ "BeginLoad", "ClearFolder", "Set(Товар, Сыр; твёрдый)", "Set(Цена, 7)", "NextRow",
+                      "Set(Товар, Мёд)", "Set(Цена, 9)", "NextRow", "Set(Товар, Соль)", "Set(Цена, 11)", "NextRow" }) +
+            Finish);
 
     // The source list finds it under its name.
     char name[32] = {};
     uint8_t exists = 9;
-    const QString settings = QDir(TestHomePath(".local/share/Belmarsk/Ornavik - kivo(USER)/TXTLOAD")).filePath("stock.txt");
+    const QString settings =
+        QDir(TestHomePath(".local/share/Belmarsk/Ornavik - kivo(USER)/TXTLOAD")).filePath("stock.txt");
     EXPECT_EQ(QString::fromUtf8(GetSourceFromTxt(Utf8(settings).constData(), nullptr, name, 31, &exists)), file);
     EXPECT_EQ(QString::fromUtf8(name), "Склад");
     EXPECT_EQ(exists, 1);
@@ -204,7 +211,7 @@ TEST_F(TextsourceModuleTest, ASilentCallWithoutSavedSettingsOpensTheDialog)
     EXPECT_EQ(watcher.DialogsSeen, 1);
     EXPECT_TRUE(watcher.WasMaximized);
     // Closed with its close box: nothing was loaded and nothing is finished.
-    EXPECT_TRUE(gCalls.isEmpty());
+    EXPECT_TRUE(TRecordingHost::Loads().isEmpty());
 }
 
 TEST_F(TextsourceModuleTest, AMissingFileIsToldOrLookedFor)
@@ -222,7 +229,7 @@ TEST_F(TextsourceModuleTest, AMissingFileIsToldOrLookedFor)
     ASSERT_EQ(watcher.Boxes.size(), 2);
     EXPECT_EQ(watcher.Boxes[1].Text, "Файл не найден (" + missing + "). Найти файл?");
     EXPECT_EQ(watcher.DialogsSeen, 0);
-    EXPECT_TRUE(gCalls.isEmpty());
+    EXPECT_TRUE(TRecordingHost::Loads().isEmpty());
 
     // Yes: the file chosen instead opens with the source name saved for the missing one.
     CreateTuneFile(TTuneFolder::Text, missing);
@@ -245,7 +252,7 @@ TEST_F(TextsourceModuleTest, AMissingFileIsToldOrLookedFor)
     ImportTxtTuneEx(Utf8(missing).constData(), &Host, 1);
     EXPECT_EQ(asked, "gone.txt (*.txt)");
     EXPECT_EQ(watcher.DialogsSeen, 1);
-    EXPECT_TRUE(gCalls.isEmpty());
+    EXPECT_TRUE(TRecordingHost::Loads().isEmpty());
 }
 
 TEST_F(TextsourceModuleTest, AFileThatCannotBeReadLoadsNothing)
@@ -265,7 +272,7 @@ TEST_F(TextsourceModuleTest, AFileThatCannotBeReadLoadsNothing)
     ASSERT_EQ(watcher.Boxes.size(), 2);
     for (const TShownBox &box : watcher.Boxes)
         EXPECT_EQ(box.Text, "Не удалось открыть источник данных, загрузка не выполнена!");
-    EXPECT_TRUE(gCalls.isEmpty());
+    EXPECT_TRUE(TRecordingHost::Loads().isEmpty());
 }
 
 TEST_F(TextsourceModuleTest, LoadsWithoutClosingBeginOncePerShowing)
@@ -282,10 +289,10 @@ TEST_F(TextsourceModuleTest, LoadsWithoutClosingBeginOncePerShowing)
     };
     ImportTxtEx(Utf8(file).constData(), &Host);
     const QStringList row { "GoToLast", "Set(Товар, two)", "NextRow" };
-    EXPECT_EQ(gCalls, QStringList { "BeginLoad" } + row + row + Finish);
+    EXPECT_EQ(TRecordingHost::Loads(), QStringList { "BeginLoad" } + row + row + Finish);
 
     // The next showing begins a load of its own; a host without those slots is skipped.
-    gCalls.clear();
+    TRecordingHost::Calls.clear();
     watcher.OnDialog = [&](QDialog *dialog) {
         Child<QCheckBox>(dialog, "MYCH2")->setChecked(false);
         Child<QCheckBox>(dialog, "MYCH3")->setChecked(false);
@@ -293,13 +300,13 @@ TEST_F(TextsourceModuleTest, LoadsWithoutClosingBeginOncePerShowing)
         dialog->reject();
     };
     ImportTxtEx(Utf8(file).constData(), &Host);
-    EXPECT_EQ(gCalls, QStringList({ "BeginLoad", "GoToLast", "Set(Товар, one)", "NextRow" }));
-    gCalls.clear();
+    EXPECT_EQ(TRecordingHost::Loads(), QStringList({ "BeginLoad", "GoToLast", "Set(Товар, one)", "NextRow" }));
+    TRecordingHost::Calls.clear();
     watcher.OnDialog = [&](QDialog *dialog) { Child<QPushButton>(dialog, "BitBLoad")->click(); };
     ImportTxtEx(Utf8(file).constData(), &SparseHost);
-    EXPECT_EQ(gCalls.size(), 12);
-    EXPECT_EQ(gCalls.first(), "Set(Товар, one)");
-    EXPECT_EQ(gCalls.last(), "NextRow");
+    EXPECT_EQ(TRecordingHost::Loads().size(), 12);
+    EXPECT_EQ(TRecordingHost::Loads().first(), "Set(Товар, one)");
+    EXPECT_EQ(TRecordingHost::Loads().last(), "NextRow");
 }
 
 TEST_F(TextsourceModuleTest, SourceEntriesComeFromTheAddToSourcesLines)
@@ -316,15 +323,28 @@ TEST_F(TextsourceModuleTest, SourceEntriesComeFromTheAddToSourcesLines)
         uint8_t exists;
     } cases[] = {
         { "no add-to-sources key", { { "other", "1" } }, 20, "???", "???", 0 },
-        { "ten characters cut to five", { { addKey, "true" }, { SubKey(addKey, "Name_file"), existing },
-                                          { SubKey(addKey, "Name_source"), "ABCDEFGHIJ" } },
-          5, existing, "ABCDE", 1 },
-        { "Cyrillic in five bytes", { { addKey, "true" }, { SubKey(addKey, "Name_file"), "/no/such.txt" },
-                                      { SubKey(addKey, "Name_source"), "Склад" } },
-          5, "/no/such.txt", "Ск", 0 },
-        { "empty values", { { addKey, "true" }, { SubKey(addKey, "Name_file"), "" },
-                            { SubKey(addKey, "Name_source"), "" } },
-          20, "???", "???", 0 },
+        { "ten characters cut to five",
+          { { addKey, "true" },
+            { SubKey(addKey, "Name_file"), existing },
+            { SubKey(addKey, "Name_source"), "ABCDEFGHIJ" } },
+          5,
+          existing,
+          "ABCDE",
+          1 },
+        { "Cyrillic in five bytes",
+          { { addKey, "true" },
+            { SubKey(addKey, "Name_file"), "/no/such.txt" },
+            { SubKey(addKey, "Name_source"), "Склад" } },
+          5,
+          "/no/such.txt",
+          "Ск",
+          0 },
+        { "empty values",
+          { { addKey, "true" }, { SubKey(addKey, "Name_file"), "" }, { SubKey(addKey, "Name_source"), "" } },
+          20,
+          "???",
+          "???",
+          0 },
         { "the unknown name cut too", { { "other", "1" } }, 2, "???", "??", 0 },
     };
     for (const Case &c : cases) {

@@ -2,15 +2,19 @@
 
 #include "foundation/LibPathsFiles.h"
 #include "foundation/LibTextiStrok.h"
+#include "foundation/OvDeferredMessage.h"
 #include "goods/OrnavikTab.h"
 #include "goods/OvDBGrid.h"
 #include "goods/OvTuneConnection.h"
 #include "mainwin/MainOrnavikKivo.h"
 #include "platform/SqlConnection.h"
+#include "tests/support/FakeMainLibrary.h"
+#include "tests/support/GoodsQueries.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/ScriptedClipboard.h"
 #include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/ShippedDatabase.h"
 #include "tests/support/TestHome.h"
 
 #include <QAction>
@@ -26,39 +30,28 @@ namespace {
 class CRCLIPBDTest : public testing::Test
 {
 protected:
+    // The window's calls to the main library go to the recording stand-in.
+    TFakeMainLibrary FFake;
+
     void SetUp() override
     {
+        // A report an earlier test left waiting is not this test's.
+        DeferredMessage().SetTimer(std::make_unique<TQtDeferredTimer>());
         ClearTestDataFolders();
-        const QString database = DefaultDatabaseFile(false);
-        QFile::remove(database);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(ORNAVIK_DATA_DIR "/db/ov.mdb"), database));
-        QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
+        InstallShippedDatabase();
         TSqlConnection seed;
-        ASSERT_TRUE(seed.Open(database));
+        ASSERT_TRUE(seed.Open(DefaultDatabaseFile(false)));
         ASSERT_TRUE(seed.Exec("INSERT INTO tab1 (name, FIELD1, FIELD2, FIELD3) VALUES "
                               "('+', 'Хлеб', 'Х1', 10), ('', 'Соль', 'С1', 20)"));
     }
 
-    // "mark/goods/article/price" in key order, "-" for NULL.
+    // "mark/goods/article/price" in key order, "-" for NULL or empty.
     static QString Rows(TMainOrnavikKivo_ &window)
     {
-        QStringList rows;
-        TSqlStatement query = window.OvPADOConnection->Prepare(
-            "SELECT coalesce(name, '-') || '/' || coalesce(nullif(FIELD1, ''), '-') || '/' || "
-            "coalesce(nullif(FIELD2, ''), '-') || '/' || coalesce(CAST(FIELD3 AS INTEGER), '-') FROM tab1 "
-            "ORDER BY i1");
-        while (query.Step() == TSqlStep::Row)
-            rows.append(query.Text(0));
-        return rows.join(' ');
-    }
-
-    static int ColumnOf(TMainOrnavikKivo_ &window, const QString &field)
-    {
-        for (int i = 0; i < window.OvDBGrid->ColumnCount(); ++i) {
-            if (window.OvDBGrid->Column(i).FieldName.compare(field, Qt::CaseInsensitive) == 0)
-                return i;
-        }
-        return -1;
+        return QueryRows(window.OvPADOConnection,
+                         "SELECT coalesce(name, '-') || '/' || coalesce(nullif(FIELD1, ''), '-') || '/' || "
+                         "coalesce(nullif(FIELD2, ''), '-') || '/' || coalesce(CAST(FIELD3 AS INTEGER), '-') "
+                         "FROM tab1 ORDER BY i1");
     }
 
     // The preview's cells by visual position, rows joined by "|", cells by ",".
@@ -120,48 +113,28 @@ TEST_F(CRCLIPBDTest, ThePreviewShowsTheBlockUnderTheGridsCaptionsAndPastesByPosi
         int Current;
         QList<QPair<int, int>> Moves; // visual from, to
         const char *Cells; // the four first columns by visual position
-        QStringList Titles; // the four first titles
         const char *After;
     };
+    // The first four titles; the mark column's is the grid's own.
     const QStringList titles = { "NAME", "Товар", "Артикул", "Цена" };
     const TCase cases[] = {
-        { "two lines into the current row and the next",
-          "a\tb\r\nc\td\r\n",
-          1,
-          {},
-          ",a,b,|,c,d,",
-          titles,
-          "+/a/b/10 /c/d/20" },
-        { "swapped data columns", "a\tb\r\nc\td\r\n", 1, { { 1, 2 } }, ",b,a,|,d,c,", titles, "+/b/a/10 /d/c/20" },
+        { "two lines into the current row and the next", "a\tb\r\nc\td\r\n", 1, {}, ",a,b,|,c,d,", "+/a/b/10 /c/d/20" },
+        { "swapped data columns", "a\tb\r\nc\td\r\n", 1, { { 1, 2 } }, ",b,a,|,d,c,", "+/b/a/10 /d/c/20" },
         { "a column moved under the mark column is not written",
           "a\tb\r\n",
           1,
           { { 1, 0 } },
           "a,,b,",
-          titles,
           "+/Хлеб/b/10 /Соль/С1/20" },
-        { "past the last row a row is added",
-          "a\tb\nc\td",
-          2,
-          {},
-          ",a,b,|,c,d,",
-          titles,
-          "+/Хлеб/Х1/10 /a/b/20 -/c/d/-" },
-        { "a narrower block leaves the other columns", "a\tb\r\n", 2, {}, ",a,b,", titles, "+/Хлеб/Х1/10 /a/b/20" },
-        { "a missing field of a short line is emptied",
-          "a\tb\r\nc\r\n",
-          1,
-          {},
-          ",a,b,|,c,,",
-          titles,
-          "+/a/b/10 /c/-/20" },
-        { "a refused cell is skipped", "a\tb\tмного\r\n", 1, {}, ",a,b,много", titles, "+/a/b/10 /Соль/С1/20" },
+        { "past the last row a row is added", "a\tb\nc\td", 2, {}, ",a,b,|,c,d,", "+/Хлеб/Х1/10 /a/b/20 -/c/d/-" },
+        { "a narrower block leaves the other columns", "a\tb\r\n", 2, {}, ",a,b,", "+/Хлеб/Х1/10 /a/b/20" },
+        { "a missing field of a short line is emptied", "a\tb\r\nc\r\n", 1, {}, ",a,b,|,c,,", "+/a/b/10 /c/-/20" },
+        { "a refused cell is skipped", "a\tb\tмного\r\n", 1, {}, ",a,b,много", "+/a/b/10 /Соль/С1/20" },
         { "a wider block loses its extra columns",
           "a\tb\t5\tРФ\tx\ty\tz\tw\r\n",
           1,
           {},
           ",a,b,5",
-          titles,
           "+/a/b/5 /Соль/С1/20" },
     };
     for (const TCase &each : cases) {
@@ -189,7 +162,7 @@ TEST_F(CRCLIPBDTest, ThePreviewShowsTheBlockUnderTheGridsCaptionsAndPastesByPosi
         for (const QString &row : cells.split('|'))
             firstFour.append(row.section(',', 0, 3));
         EXPECT_EQ(firstFour.join('|'), QString::fromUtf8(each.Cells)) << each.Name;
-        QStringList expectedTitles = each.Titles;
+        QStringList expectedTitles = titles;
         expectedTitles[0] = window.OvDBGrid->ColumnTitle(0);
         EXPECT_EQ(shownTitles, expectedTitles) << each.Name;
         EXPECT_EQ(Rows(window), QString::fromUtf8(each.After)) << each.Name;
@@ -210,7 +183,7 @@ TEST_F(CRCLIPBDTest, OneColumnGoesIntoTheSelectedColumnWithoutThePreview)
     TMainOrnavikKivo_ window;
     window.ConnectDatabase();
     window.OrnavikTab->SetRecNo(2);
-    window.OvDBGrid->SetSelectedColumn(ColumnOf(window, "FIELD3"));
+    window.OvDBGrid->SetSelectedColumn(GridColumnOf(window.OvDBGrid, "FIELD3"));
     bool shown = false;
     PasteTableFromClipboard(window.OvDBGrid, [&](TCRCLIPBD_ &) { return shown = true; });
     EXPECT_FALSE(shown);
@@ -225,7 +198,7 @@ TEST_F(CRCLIPBDTest, TagCountsPastedIntoTheMarkColumnStopAtAHundred)
     TMainOrnavikKivo_ window;
     window.ConnectDatabase();
     window.OrnavikTab->SetRecNo(1);
-    window.OvDBGrid->SetSelectedColumn(ColumnOf(window, "NAME"));
+    window.OvDBGrid->SetSelectedColumn(GridColumnOf(window.OvDBGrid, "NAME"));
     PasteTableFromClipboard(window.OvDBGrid, [](TCRCLIPBD_ &) { return true; });
     EXPECT_EQ(Rows(window), "100/Хлеб/Х1/10 3/Соль/С1/20");
 }

@@ -2,8 +2,10 @@
 
 #include "foundation/Bcompon.h"
 
+#include <QDialog>
 #include <QPointer>
 #include <QProgressBar>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -104,4 +106,25 @@ TEST_F(ProgressTest, AnEmptyLoopShowsAnEmptyGaugeNotABusyOne)
     EXPECT_GT(window->Gauge1->maximum(), window->Gauge1->minimum());
     StepProgress();
     EXPECT_EQ(window->Gauge1->value(), 0);
+}
+
+TEST_F(ProgressTest, AWindowOpenedFromAModalDialogStaysWithItAndGoesWithIt)
+{
+    QDialog dialog;
+    QPointer<TCrCRSS_> window;
+    bool parented = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        ShowProgress(3, TProgressFormStyle::Normal, "Загрузка");
+        window = ProgressWindow();
+        // Not blocked by the dialog, so the desktop keeps it above it.
+        parented = window && window->parentWidget() == &dialog && !window->isModal();
+        StepProgress();
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_TRUE(parented);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->Progress(), 1);
+    CloseProgress();
+    EXPECT_TRUE(window.isNull());
 }

@@ -17,6 +17,7 @@
 #include "mainwin/ProgramStart.h"
 #include "platform/SqlConnection.h"
 #include "tests/support/ErrorLogLines.h"
+#include "tests/support/FileRightsAsUser.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/ScriptedClipboard.h"
@@ -38,7 +39,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -48,10 +51,7 @@ protected:
     void SetUp() override
     {
         ClearTestDataFolders();
-        const QString database = DefaultDatabaseFile(false);
-        QFile::remove(database);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(ORNAVIK_DATA_DIR "/db/ov.mdb"), database));
-        QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
+        InstallShippedDatabase();
     }
 
     // The goods rows as the database file holds them.
@@ -150,13 +150,100 @@ TEST_F(MainOrnavikKivoTest, AFileThatIsNoDatabaseIsNamedAndLeavesTheConnectionCl
     ASSERT_EQ(boxes.Shown.size(), 1);
     EXPECT_EQ(boxes.Shown[0].Text, TxtFileNotProgramDatabase() + ' ' + DefaultDatabaseFile(false));
 
-    // A missing file is a failed connect that says nothing and shows no folders.
+    // A missing file is a failed connect that is told and makes no file.
     boxes.Shown.clear();
     QFile::remove(DefaultDatabaseFile(false));
     EXPECT_TRUE(window.ConnectDatabase());
     EXPECT_FALSE(window.OvPADOConnection->IsOpen());
-    EXPECT_TRUE(boxes.Shown.isEmpty());
+    ASSERT_EQ(boxes.Shown.size(), 1);
+    EXPECT_EQ(boxes.Shown[0].Text, TxtDatabaseFileNotFound() + ' ' + DefaultDatabaseFile(false));
     EXPECT_FALSE(QFile::exists(DefaultDatabaseFile(false)));
+}
+
+// Every way the goods database can fail is told in words and in one error-log line, and
+// leaves the file and its folder as they were; one that reads but cannot be written
+// opens with the table locked, marks too. As root, the rights are met as a user meets
+// them.
+TEST_F(MainOrnavikKivoTest, EveryFailedOpenIsToldAndLeavesTheFileAsItWas)
+{
+    const QString file = DefaultDatabaseFile(false);
+    const QString folder = DatabaseFolder(false);
+    auto resize = [&](qint64 size) { ASSERT_TRUE(QFile::resize(file, size)); };
+    auto mode = [](const QString &path, mode_t bits) {
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), bits), 0);
+    };
+    struct TCase
+    {
+        const char *Name;
+        std::function<void()> Break;
+        QString Reason;
+        bool OpensReadOnly;
+    };
+    const TCase cases[] = {
+        { "missing", [&] { QFile::remove(file); }, TxtDatabaseFileNotFound(), false },
+        { "truncated", [&] { resize(QFileInfo(file).size() / 2); }, TxtDatabaseFileDamaged(), false },
+        { "a page overwritten",
+          [&] {
+              QFile database(file);
+              ASSERT_TRUE(database.open(QIODevice::ReadWrite));
+              ASSERT_TRUE(database.seek(2 * 4096));
+              database.write(QByteArray(4096, '\x55'));
+          },
+          TxtDatabaseFileDamaged(), false },
+        { "read-only file", [&] { mode(file, 0444); }, TxtDatabaseFileNoWriteRights(), true },
+        { "unreadable file", [&] { mode(file, 0000); }, TxtDatabaseFileNoWriteRights(), false },
+        // A file in the rollback-journal mode reads without side files; one in the
+        // write-ahead mode needs some, which the folder refuses.
+        { "read-only folder", [&] { mode(folder, 0555); }, TxtDatabaseFileNoWriteRights(), true },
+        { "read-only folder, write-ahead log",
+          [&] {
+              TSqlConnection once;
+              ASSERT_TRUE(once.Open(file));
+              once.Close();
+              mode(folder, 0555);
+          },
+          TxtDatabaseFileNoWriteRights(), false },
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetUp();
+        c.Break();
+        QFile before(file);
+        const QByteArray bytes = before.open(QIODevice::ReadOnly) ? before.readAll() : QByteArray();
+        before.close();
+        const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        {
+            TFileRightsAsUser asUser;
+            TScriptedMessageBoxes boxes;
+            TMainOrnavikKivo_ window;
+            EXPECT_TRUE(window.ConnectDatabase());
+            ASSERT_EQ(boxes.Shown.size(), 1);
+            EXPECT_EQ(boxes.Shown[0].Text,
+                      c.Reason + ' ' + file + (c.OpensReadOnly ? "\n" + TxtTableReadOnly() : QString()));
+            EXPECT_EQ(window.OvPADOConnection->IsOpen(), c.OpensReadOnly);
+            EXPECT_EQ(window.OrnavikTab->IsOpen(), c.OpensReadOnly);
+            if (c.OpensReadOnly) {
+                EXPECT_TRUE(window.OvPADOConnection->IsReadOnly());
+                EXPECT_TRUE(window.OrnavikTab->IsReadOnly());
+                EXPECT_TRUE(window.OvDBGrid->ReadOnly());
+                EXPECT_TRUE(window.OvPapkiA->ReadOnly());
+                EXPECT_FALSE(window.AddGridRow(true));
+                boxes.Shown.clear();
+                EXPECT_FALSE(window.OrnavikTab->SetFolderValue("NAME", "+", -2, true));
+                EXPECT_EQ(window.OvPADOConnection->Level(), 0);
+                ASSERT_EQ(boxes.Shown.size(), 1);
+                EXPECT_EQ(boxes.Shown[0].Text, TxtTableEditForbidden());
+            }
+        }
+        const QStringList lines = ErrorLogLines();
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_TRUE(lines[0].contains(c.Reason + ' ' + file)) << lines[0].toStdString();
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
+        ::chmod(QFile::encodeName(file).constData(), 0600);
+        QFile after(file);
+        EXPECT_EQ(after.open(QIODevice::ReadOnly) ? after.readAll() : QByteArray(), bytes);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), entries);
+    }
 }
 
 TEST_F(MainOrnavikKivoTest, AFailedReconnectLeavesNoFoldersBehind)

@@ -4,6 +4,7 @@
 #include "foundation/LibPasswords.h"
 #include "foundation/LibPathsFiles.h"
 #include "foundation/LibTextiStrok.h"
+#include "foundation/OvDeferredMessage.h"
 #include "foundation/OvOldTune.h"
 #include "goods/OrnavikTab.h"
 #include "goods/OvDBGrid.h"
@@ -12,10 +13,13 @@
 #include "mainwin/Constants.h"
 #include "mainwin/MainOrnavikKivo.h"
 #include "platform/SqlConnection.h"
+#include "tests/support/FakeMainLibrary.h"
+#include "tests/support/GoodsQueries.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/ScriptedClipboard.h"
 #include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/ShippedDatabase.h"
 #include "tests/support/TestHome.h"
 
 #include <QAction>
@@ -38,15 +42,17 @@ enum class TArea { None, Table, Structure };
 class OvEditTableTest : public testing::Test
 {
 protected:
+    // The window's calls to the main library go to the recording stand-in.
+    TFakeMainLibrary FFake;
+
     void SetUp() override
     {
+        // A report an earlier test left waiting is not this test's.
+        DeferredMessage().SetTimer(std::make_unique<TQtDeferredTimer>());
         ClearTestDataFolders();
-        const QString database = DefaultDatabaseFile(false);
-        QFile::remove(database);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(ORNAVIK_DATA_DIR "/db/ov.mdb"), database));
-        QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
+        InstallShippedDatabase();
         TSqlConnection seed;
-        ASSERT_TRUE(seed.Open(database));
+        ASSERT_TRUE(seed.Open(DefaultDatabaseFile(false)));
         ASSERT_TRUE(seed.Exec("ALTER TABLE tab1 ADD COLUMN FIELD5 DATETIME"));
         ASSERT_TRUE(
             seed.Exec("INSERT INTO MyPropField (tabname, fieldname, caption) VALUES ('tab1', 'FIELD5', 'Срок')"));
@@ -56,32 +62,18 @@ protected:
                               "(NULL, NULL, '', NULL), (1, '', 'Мёд', 7)"));
     }
 
-    // The rows in key order as "mark/goods/price", "-" for NULL, seen through the
-    // window's connection, so that unsaved changes count.
+    // The rows in key order as "mark/goods/price", "-" for NULL, unsaved changes too.
     static QString Rows(TMainOrnavikKivo_ &window)
     {
-        QStringList rows;
-        TSqlStatement query =
-            window.OvPADOConnection->Prepare("SELECT coalesce(name, '-') || '/' || coalesce(FIELD1, '-') || '/' || "
-                                             "coalesce(CAST(FIELD3 AS INTEGER), '-') FROM tab1 ORDER BY i1");
-        while (query.Step() == TSqlStep::Row)
-            rows.append(query.Text(0));
-        return rows.join(' ');
-    }
-
-    static int ColumnOf(TMainOrnavikKivo_ &window, const QString &field)
-    {
-        for (int i = 0; i < window.OvDBGrid->ColumnCount(); ++i) {
-            if (window.OvDBGrid->Column(i).FieldName.compare(field, Qt::CaseInsensitive) == 0)
-                return i;
-        }
-        return -1;
+        return QueryRows(window.OvPADOConnection,
+                         "SELECT coalesce(name, '-') || '/' || coalesce(FIELD1, '-') || '/' || "
+                         "coalesce(CAST(FIELD3 AS INTEGER), '-') FROM tab1 ORDER BY i1");
     }
 
     static void Select(TMainOrnavikKivo_ &window, const char *field, int recNo)
     {
         window.OrnavikTab->SetRecNo(recNo);
-        window.OvDBGrid->SetSelectedColumn(ColumnOf(window, field));
+        window.OvDBGrid->SetSelectedColumn(GridColumnOf(window.OvDBGrid, field));
     }
 };
 
@@ -93,312 +85,131 @@ TEST_F(OvEditTableTest, EachCommandAsksItsQuestionHonoursItsLockAndChangesItsRow
 {
     struct TCase
     {
-        const char *Name;
-        const char *Action;
+        const char *Name = "";
+        const char *Action = "";
         TArea Lock = TArea::None;
         bool MarkSwitch = false;
         bool TableSwitch = false;
-        QList<int> Selected; // record numbers; at most one leaves the grid's selection alone
+        QList<int> Selected {}; // record numbers; at most one leaves the grid's selection alone
         const char *Field = "FIELD1";
         int Current = 1;
         const char *Clipboard = "";
-        QList<int> Answers;
-        QString Box; // the text shown starts with it; empty: no box
+        QList<int> Answers {};
+        QString Box {}; // the text shown starts with it; empty: no box
         int Icon = 0;
         const char *After = kInitial;
     };
     const TCase cases[] = {
-        { "marks are asked and set over the folder",
-          "ActionMetkiUp",
-          TArea::None,
-          false,
-          false,
-          {},
-          "FIELD1",
-          1,
-          "",
-          { IdYes },
-          TxtConfirmCommand(),
-          MbIconQuestion,
-          "+/Хлеб/10 +/Соль/- +/-/5 +//- /Мёд/7" },
-        { "no to the marks question changes nothing",
-          "ActionMetkiUp",
-          TArea::None,
-          false,
-          false,
-          {},
-          "FIELD1",
-          1,
-          "",
-          { IdNo },
-          TxtConfirmCommand(),
-          MbIconQuestion },
-        { "the mark switch sets them without asking",
-          "ActionMetkiUp",
-          TArea::None,
-          true,
-          false,
-          {},
-          "FIELD1",
-          1,
-          "",
-          {},
-          {},
-          0,
-          "+/Хлеб/10 +/Соль/- +/-/5 +//- /Мёд/7" },
-        { "one selected row still marks the folder",
-          "ActionMetkiUp",
-          TArea::None,
-          true,
-          false,
-          { 2 },
-          "FIELD1",
-          1,
-          "",
-          {},
-          {},
-          0,
-          "+/Хлеб/10 +/Соль/- +/-/5 +//- /Мёд/7" },
-        { "two selected rows mark only those",
-          "ActionMetkiUp",
-          TArea::None,
-          true,
-          false,
-          { 1, 4 },
-          "FIELD1",
-          1,
-          "",
-          {},
-          {},
-          0,
-          "+/Хлеб/10 +/Соль/- 3/-/5 +//- /Мёд/7" },
-        { "marks reset over the folder",
-          "ActionMetkiDown",
-          TArea::None,
-          true,
-          false,
-          {},
-          "FIELD1",
-          1,
-          "",
-          {},
-          {},
-          0,
-          "/Хлеб/10 /Соль/- /-/5 //- /Мёд/7" },
-        { "invert turns counts off too",
-          "ActionMetkiInvert",
-          TArea::None,
-          false,
-          false,
-          {},
-          "FIELD1",
-          1,
-          "",
-          {},
-          {},
-          0,
-          "+/Хлеб/10 -/Соль/- -/-/5 +//- /Мёд/7" },
-        { "the current row alone is marked",
-          "ActionMetkiSelectedUp",
-          TArea::None,
-          true,
-          false,
-          {},
-          "FIELD1",
-          4,
-          "",
-          {},
-          {},
-          0,
-          "/Хлеб/10 +/Соль/- 3/-/5 +//- /Мёд/7" },
-        { "selecting the marked rows asks",
-          "ActionSelectUpedMetki",
-          TArea::None,
-          false,
-          false,
-          {},
-          "FIELD1",
-          1,
-          "",
-          { IdYes },
-          TxtConfirmCommand(),
-          MbIconQuestion },
-        { "the marked-rows delete keeps a count",
-          "ActionDeleteMetkiRows",
-          TArea::None,
-          false,
-          false,
-          {},
-          "FIELD1",
-          1,
-          "",
-          { IdYes },
-          TxtConfirmDeleteMarkedRows(),
-          MbIconQuestion,
-          "/Хлеб/10 3/-/5 -//- /Мёд/7" },
-        { "the table lock stops a row delete",
-          "ActionDeleteRow",
-          TArea::Table,
-          false,
-          true,
-          {},
-          "FIELD1",
-          1,
-          "",
-          {},
-          TxtTableEditBan(),
-          0 },
-        { "the table lock stops clearing a column",
-          "ActionClearSelectColumn",
-          TArea::Table,
-          false,
-          true,
-          {},
-          "FIELD1",
-          1,
-          "",
-          {},
-          TxtTableEditBan(),
-          0 },
-        { "a column is cleared after its question",
-          "ActionClearSelectColumn",
-          TArea::None,
-          false,
-          false,
-          {},
-          "FIELD1",
-          1,
-          "",
-          { IdYes },
-          TxtConfirmCommand(),
-          MbIconQuestion,
-          "/-/10 +/-/- 3/-/5 -/-/- /Мёд/7" },
-        { "the clear questions carry no icon",
-          "ActionClearAllRows",
-          TArea::None,
-          false,
-          false,
-          {},
-          "FIELD1",
-          1,
-          "",
-          { IdYes },
-          TxtClearTablePrompt(),
-          0,
-          "-/-/- -/-/- -/-/- -/-/- -/-/-" },
-        { "empty cells of a text column",
-          "ActionDeleteNullSelColumnRows",
-          TArea::None,
-          false,
-          true,
-          {},
-          "FIELD1",
-          1,
-          "",
-          {},
-          {},
-          0,
-          "/Хлеб/10 +/Соль/- /Мёд/7" },
-        { "empty cells of a number column",
-          "ActionDeleteNullSelColumnRows",
-          TArea::None,
-          false,
-          true,
-          {},
-          "FIELD3",
-          1,
-          "",
-          {},
-          {},
-          0,
-          "/Хлеб/10 3/-/5 /Мёд/7" },
-        { "empty rows of the folder",
-          "ActionDeleteNullRows",
-          TArea::None,
-          false,
-          true,
-          {},
-          "FIELD1",
-          1,
-          "",
-          {},
-          {},
-          0,
-          "/Хлеб/10 +/Соль/- 3/-/5 /Мёд/7" },
-        { "the structure lock stops a new column",
-          "ActionNewColumn",
-          TArea::Structure,
-          false,
-          true,
-          {},
-          "FIELD1",
-          1,
-          "",
-          {},
-          TxtTableStructureEditBan(),
-          0 },
-        { "a paste without TAB goes down one column",
-          "ActionPasteFromClipboard",
-          TArea::None,
-          false,
-          false,
-          {},
-          "FIELD1",
-          2,
-          "Перец\nЛук\n",
-          {},
-          {},
-          0,
-          "/Хлеб/10 +/Перец/- 3/Лук/5 -//- /Мёд/7" },
-        { "a paste with TAB is a block from the column on",
-          "ActionPasteFromClipboard",
-          TArea::None,
-          false,
-          false,
-          {},
-          "FIELD1",
-          1,
-          "Перец\tА1\t12",
-          {},
-          {},
-          0,
-          "/Перец/12 +/Соль/- 3/-/5 -//- /Мёд/7" },
-        { "a failing paste leaves the cell as it was",
-          "ActionPasteFromClipboard",
-          TArea::None,
-          false,
-          false,
-          {},
-          "FIELD3",
-          1,
-          "много",
-          {},
-          {},
-          0 },
-        { "the table lock stops a paste",
-          "ActionPasteFromClipboard",
-          TArea::Table,
-          false,
-          false,
-          {},
-          "FIELD1",
-          1,
-          "Перец",
-          {},
-          TxtTableEditBan(),
-          0 },
-        { "the table lock stops the preview paste",
-          "ActionPasteTableFromClipboard",
-          TArea::Table,
-          false,
-          false,
-          {},
-          "FIELD1",
-          1,
-          "a\tb",
-          {},
-          TxtTableEditBan(),
-          0 },
+        { .Name = "marks are asked and set over the folder",
+          .Action = "ActionMetkiUp",
+          .Answers = { IdYes },
+          .Box = TxtConfirmCommand(),
+          .Icon = MbIconQuestion,
+          .After = "+/Хлеб/10 +/Соль/- +/-/5 +//- /Мёд/7" },
+        { .Name = "no to the marks question changes nothing",
+          .Action = "ActionMetkiUp",
+          .Answers = { IdNo },
+          .Box = TxtConfirmCommand(),
+          .Icon = MbIconQuestion },
+        { .Name = "the mark switch sets them without asking",
+          .Action = "ActionMetkiUp",
+          .MarkSwitch = true,
+          .After = "+/Хлеб/10 +/Соль/- +/-/5 +//- /Мёд/7" },
+        { .Name = "one selected row still marks the folder",
+          .Action = "ActionMetkiUp",
+          .MarkSwitch = true,
+          .Selected = { 2 },
+          .After = "+/Хлеб/10 +/Соль/- +/-/5 +//- /Мёд/7" },
+        { .Name = "two selected rows mark only those",
+          .Action = "ActionMetkiUp",
+          .MarkSwitch = true,
+          .Selected = { 1, 4 },
+          .After = "+/Хлеб/10 +/Соль/- 3/-/5 +//- /Мёд/7" },
+        { .Name = "marks reset over the folder",
+          .Action = "ActionMetkiDown",
+          .MarkSwitch = true,
+          .After = "/Хлеб/10 /Соль/- /-/5 //- /Мёд/7" },
+        { .Name = "invert turns counts off too",
+          .Action = "ActionMetkiInvert",
+          .After = "+/Хлеб/10 -/Соль/- -/-/5 +//- /Мёд/7" },
+        { .Name = "the current row alone is marked",
+          .Action = "ActionMetkiSelectedUp",
+          .MarkSwitch = true,
+          .Current = 4,
+          .After = "/Хлеб/10 +/Соль/- 3/-/5 +//- /Мёд/7" },
+        { .Name = "selecting the marked rows asks",
+          .Action = "ActionSelectUpedMetki",
+          .Answers = { IdYes },
+          .Box = TxtConfirmCommand(),
+          .Icon = MbIconQuestion },
+        { .Name = "the marked-rows delete keeps a count",
+          .Action = "ActionDeleteMetkiRows",
+          .Answers = { IdYes },
+          .Box = TxtConfirmDeleteMarkedRows(),
+          .Icon = MbIconQuestion,
+          .After = "/Хлеб/10 3/-/5 -//- /Мёд/7" },
+        { .Name = "the table lock stops a row delete",
+          .Action = "ActionDeleteRow",
+          .Lock = TArea::Table,
+          .TableSwitch = true,
+          .Box = TxtTableEditBan() },
+        { .Name = "the table lock stops clearing a column",
+          .Action = "ActionClearSelectColumn",
+          .Lock = TArea::Table,
+          .TableSwitch = true,
+          .Box = TxtTableEditBan() },
+        { .Name = "a column is cleared after its question",
+          .Action = "ActionClearSelectColumn",
+          .Answers = { IdYes },
+          .Box = TxtConfirmCommand(),
+          .Icon = MbIconQuestion,
+          .After = "/-/10 +/-/- 3/-/5 -/-/- /Мёд/7" },
+        { .Name = "the clear questions carry no icon",
+          .Action = "ActionClearAllRows",
+          .Answers = { IdYes },
+          .Box = TxtClearTablePrompt(),
+          .After = "-/-/- -/-/- -/-/- -/-/- -/-/-" },
+        { .Name = "empty cells of a text column",
+          .Action = "ActionDeleteNullSelColumnRows",
+          .TableSwitch = true,
+          .After = "/Хлеб/10 +/Соль/- /Мёд/7" },
+        { .Name = "empty cells of a number column",
+          .Action = "ActionDeleteNullSelColumnRows",
+          .TableSwitch = true,
+          .Field = "FIELD3",
+          .After = "/Хлеб/10 3/-/5 /Мёд/7" },
+        { .Name = "empty rows of the folder",
+          .Action = "ActionDeleteNullRows",
+          .TableSwitch = true,
+          .After = "/Хлеб/10 +/Соль/- 3/-/5 /Мёд/7" },
+        { .Name = "the structure lock stops a new column",
+          .Action = "ActionNewColumn",
+          .Lock = TArea::Structure,
+          .TableSwitch = true,
+          .Box = TxtTableStructureEditBan() },
+        { .Name = "a paste without TAB goes down one column",
+          .Action = "ActionPasteFromClipboard",
+          .Current = 2,
+          .Clipboard = "Перец\nЛук\n",
+          .After = "/Хлеб/10 +/Перец/- 3/Лук/5 -//- /Мёд/7" },
+        { .Name = "a paste with TAB is a block from the column on",
+          .Action = "ActionPasteFromClipboard",
+          .Clipboard = "Перец\tА1\t12",
+          .After = "/Перец/12 +/Соль/- 3/-/5 -//- /Мёд/7" },
+        { .Name = "a failing paste leaves the cell as it was",
+          .Action = "ActionPasteFromClipboard",
+          .Field = "FIELD3",
+          .Clipboard = "много" },
+        { .Name = "the table lock stops a paste",
+          .Action = "ActionPasteFromClipboard",
+          .Lock = TArea::Table,
+          .Clipboard = "Перец",
+          .Box = TxtTableEditBan() },
+        { .Name = "the table lock stops the preview paste",
+          .Action = "ActionPasteTableFromClipboard",
+          .Lock = TArea::Table,
+          .Clipboard = "a\tb",
+          .Box = TxtTableEditBan() },
     };
     for (const TCase &each : cases) {
         SetUp();

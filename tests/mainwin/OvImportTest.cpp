@@ -7,6 +7,7 @@
 #include "foundation/LibTextiStrok.h"
 #include "foundation/LibValuesInString.h"
 #include "foundation/OpenedFiles.h"
+#include "foundation/OvDeferredMessage.h"
 #include "foundation/OvOldTune.h"
 #include "goods/OrnavikTab.h"
 #include "goods/OvPapki.h"
@@ -14,10 +15,12 @@
 #include "mainwin/MainOrnavikKivo.h"
 #include "platform/SqlConnection.h"
 #include "tests/support/ErrorLogLines.h"
+#include "tests/support/GoodsQueries.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/ScriptedOpenFileDialog.h"
+#include "tests/support/ShippedDatabase.h"
 #include "tests/support/TestHome.h"
 
 #include <QAction>
@@ -49,14 +52,13 @@ class OvImportTest : public testing::Test
 protected:
     void SetUp() override
     {
+        // A report an earlier test left waiting is not this test's.
+        DeferredMessage().SetTimer(std::make_unique<TQtDeferredTimer>());
         ClearTestDataFolders();
-        const QString database = DefaultDatabaseFile(false);
-        QFile::remove(database);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(ORNAVIK_DATA_DIR "/db/ov.mdb"), database));
-        QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
+        InstallShippedDatabase();
         {
             TSqlConnection seed;
-            ASSERT_TRUE(seed.Open(database));
+            ASSERT_TRUE(seed.Open(DefaultDatabaseFile(false)));
             ASSERT_TRUE(seed.Exec("INSERT INTO tab1 (FIELD1) VALUES ('Хлеб')"));
         }
         // A library loaded stays loaded, and so do its plug-ins: every test gets fresh
@@ -120,13 +122,9 @@ protected:
         return path;
     }
 
-    static QStringList Goods(TMainOrnavikKivo_ &window)
+    static QString Goods(TMainOrnavikKivo_ &window)
     {
-        QStringList goods;
-        TSqlStatement query = window.OvPADOConnection->Prepare("SELECT coalesce(FIELD1, '-') FROM tab1 ORDER BY i1");
-        while (query.Step() == TSqlStep::Row)
-            goods.append(query.Text(0));
-        return goods;
+        return QueryRows(window.OvPADOConnection, "SELECT coalesce(FIELD1, '-') FROM tab1 ORDER BY i1");
     }
 
     QString FModules;
@@ -170,14 +168,14 @@ TEST_F(OvImportTest, AnImportedTextFileBringsItsRowsAndUndoTakesThemBack)
     ASSERT_EQ(calls.size(), 1);
     EXPECT_EQ(calls[0].Call, "Import");
     EXPECT_EQ(calls[0].First, FGoods.toUtf8());
-    EXPECT_EQ(Goods(window), (QStringList { "Хлеб", "Чай", "Кофе" }));
+    EXPECT_EQ(Goods(window), "Хлеб Чай Кофе");
     EXPECT_EQ(window.OrnavikTab->RecordCount(), 3);
     EXPECT_EQ(ReadSettingStr("Загрузка из файла TXT"), FGoods);
     EXPECT_EQ(window.OpenedFiles1->ListFileNames(), QStringList { FGoods });
     EXPECT_TRUE(boxes.Shown.isEmpty());
 
     window.Action("ActionBack")->trigger();
-    EXPECT_EQ(Goods(window), QStringList { "Хлеб" });
+    EXPECT_EQ(Goods(window), "Хлеб");
 
     // The next time the dialog starts at the file of last time.
     files.Answers = { QString() };
@@ -266,7 +264,7 @@ TEST_F(OvImportTest, AnErrorInsideThePluginIsOneLogLineAndTheProgramGoesOn)
     ASSERT_EQ(lines.size(), before + 1);
     EXPECT_TRUE(lines.last().contains("TMainLibraryError")) << lines.last().toStdString();
     // What came before the error stays for the user to keep or undo.
-    EXPECT_EQ(Goods(window), (QStringList { "Хлеб", "Чай" }));
+    EXPECT_EQ(Goods(window), "Хлеб Чай");
     EXPECT_TRUE(boxes.Shown.isEmpty());
 }
 
@@ -330,18 +328,20 @@ TEST_F(OvImportTest, TheReloadDialogListsTheSavedSourcesAndReloadsThem)
     WriteFile("b.txt", "source=" + TestHomePath("gone.txt").toUtf8() + "\nname=Старый прайс\n", TextLoadFolder());
     WriteFile("c.txt", "name=Без источника\n", TextLoadFolder());
     WriteFile("d.txt", "source=" + stock.toUtf8() + "\nname=Склад\n", DbfLoadFolder());
+    WriteFile("e.txt", "source=\nname=Пусто\n", DbfLoadFolder());
     TScriptedMessageBoxes boxes;
     TMainOrnavikKivo_ window;
     window.ConnectDatabase();
     Script(kTabsourceFile, kTwoRows);
 
     bool checked = false;
-    OnNextModalDialog([&](QDialog *shown) {
-        auto *dialog = qobject_cast<TCrLoadDB_ *>(shown);
+    // The checks, then the dialog closes whatever they found, so that a failure cannot
+    // leave it waiting.
+    auto check = [&](TCrLoadDB_ *dialog) {
         ASSERT_NE(dialog, nullptr);
         checked = true;
         EXPECT_EQ(dialog->windowTitle(), TxtRefreshTableFromSource());
-        // "???" gets nothing: three sources, numbered as listed.
+        // "???" and an empty answer get nothing: three sources, numbered as listed.
         const QList<TMyButton *> buttons = dialog->ScrollContent->findChildren<TMyButton *>();
         EXPECT_EQ(buttons.size(), 6);
         auto *price = dialog->findChild<TMyButton *>("MyButtonE0");
@@ -377,6 +377,12 @@ TEST_F(OvImportTest, TheReloadDialogListsTheSavedSourcesAndReloadsThem)
 
         // A source button reloads silently and closes the dialog.
         dialog->findChild<TMyButton *>("MyButtonE1")->click();
+        EXPECT_FALSE(dialog->isVisible());
+    };
+    OnNextModalDialog([&](QDialog *shown) {
+        check(qobject_cast<TCrLoadDB_ *>(shown));
+        if (shown->isVisible())
+            shown->reject();
     });
     window.Action("ActionLoadExData")->trigger();
     EXPECT_TRUE(checked);
@@ -390,5 +396,5 @@ TEST_F(OvImportTest, TheReloadDialogListsTheSavedSourcesAndReloadsThem)
     EXPECT_TRUE(tunes[0].Second.endsWith(" 0"));
     EXPECT_EQ(tunes[1].First, stock.toUtf8());
     EXPECT_TRUE(tunes[1].Second.endsWith(" 1"));
-    EXPECT_EQ(Goods(window), (QStringList { "Хлеб", "Чай", "Кофе" }));
+    EXPECT_EQ(Goods(window), "Хлеб Чай Кофе");
 }

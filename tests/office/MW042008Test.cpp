@@ -40,7 +40,7 @@ namespace {
 
 QString OfficeRoot()
 {
-    return JoinPath(AppDataFolder(), QStringLiteral("office"));
+    return OfficeProfilesFolder();
 }
 
 uno::Reference<beans::XPropertySet> Props(const uno::Reference<uno::XInterface> &object)
@@ -64,7 +64,7 @@ QString Selected()
 
 uno::Reference<uno::XInterface> ShapeAt(int index)
 {
-    const uno::Reference<container::XIndexAccess> page(TOfficeSession::TextDrawPage(WordActiveDocumentObject()),
+    const uno::Reference<container::XIndexAccess> page(TOfficeSession::DrawPage(WordActiveDocumentObject()),
                                                        uno::UNO_QUERY_THROW);
     return uno::Reference<uno::XInterface>(page->getByIndex(index - 1), uno::UNO_QUERY_THROW);
 }

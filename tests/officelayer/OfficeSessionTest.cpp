@@ -3,6 +3,7 @@
 #include "tests/officelayer/SharedOffice.h"
 #include "tests/support/OfficeProcesses.h"
 #include "tests/support/QStringPrinter.h"
+#include "tests/support/RecordingLauncher.h"
 #include "tests/support/TestHome.h"
 
 #include <com/sun/star/text/XTextDocument.hpp>
@@ -218,6 +219,21 @@ TEST_F(OfficeSessionTest, WithoutAnOfficeProgramNothingStarts)
     EXPECT_FALSE(session.Desktop().is());
     EXPECT_FALSE(session.NewDocument(TOfficeDocumentKind::Text, false).is());
     SetOfficeProgram(QString());
+}
+
+TEST(UserOffice, ShowsAFileAsANewDocumentThroughTheOfficesStartProgramOnly)
+{
+    const QString file = TestHomePath("shown/export 1.xlsx");
+    QDir().mkpath(TestHomePath("shown"));
+    QFile(file).open(QIODevice::WriteOnly);
+    EXPECT_EQ(UserOfficeProgram(), QStringLiteral(ORNAVIK_OFFICE_PROGRAM_DIR "/soffice"));
+    TRecordingLauncher launcher;
+    EXPECT_TRUE(OpenAsNewDocumentInUserOffice(file));
+    EXPECT_FALSE(OpenAsNewDocumentInUserOffice(TestHomePath("shown/missing.xlsx")));
+    SetOfficeProgram(TestHomePath("no-office/soffice.bin"));
+    EXPECT_FALSE(OpenAsNewDocumentInUserOffice(file)) << "no office program";
+    SetOfficeProgram(QString());
+    EXPECT_EQ(launcher.Started, QList<QStringList>({ { UserOfficeProgram(), "-n", file } }));
 }
 
 TEST(OfficeFilter, FollowsTheExtensionAndTheKindOfDocument)

@@ -63,7 +63,7 @@ QString BodyText(const uno::Reference<lang::XComponent> &document)
 QStringList FrameTexts(const uno::Reference<lang::XComponent> &document)
 {
     QStringList texts;
-    const uno::Reference<container::XIndexAccess> page(TOfficeSession::TextDrawPage(document), uno::UNO_QUERY_THROW);
+    const uno::Reference<container::XIndexAccess> page(TOfficeSession::DrawPage(document), uno::UNO_QUERY_THROW);
     for (sal_Int32 i = 0; i < page->getCount(); ++i) {
         uno::Reference<uno::XInterface> shape(page->getByIndex(i), uno::UNO_QUERY);
         uno::Reference<text::XTextFrame> frame(shape, uno::UNO_QUERY);

@@ -447,3 +447,85 @@ TEST(XlsxWorkbook, ParsesAndWritesCellRanges)
     EXPECT_EQ((TCellRange { 3, 3, 3, 3 }).ToString(), "C3");
     EXPECT_EQ(XlsxColumnLetters(16384), "XFD");
 }
+
+TEST(XlsxWorkbook, AWorkbookMadeFromNothingKeepsItsSheetsValuesAndFormatsThroughTheOffice)
+{
+    TXlsxWorkbook book;
+    book.Create("Лист1");
+    EXPECT_EQ(book.AddSheet("Лист2"), 1);
+    for (const char *bad : { "", "лист2", "a/b", "[x]", "abcdefghijklmnopqrstuvwxyz123456" })
+        EXPECT_EQ(book.AddSheet(bad), -1) << bad;
+    ASSERT_EQ(book.SheetCount(), 2);
+
+    TXlsxFont font;
+    font.Name = "DejaVu Sans";
+    font.Size = 12;
+    font.Bold = true;
+    font.Underline = true;
+    font.Color = 0xC00000;
+    TXlsxCellFormat header;
+    header.NumberFormat = "@";
+    header.Font = font;
+    header.Fill = 0xFFFF00;
+    header.Left = header.Right = header.Top = header.Bottom = { TXlsxBorderStyle::Medium, 0 };
+    header.Wrap = true;
+    TXlsxCellFormat money;
+    money.NumberFormat = "0.00";
+    money.Left = { TXlsxBorderStyle::Thin, 0 };
+    TXlsxCellFormat date;
+    date.NumberFormat = "DD.MM.YYYY";
+    const int headerStyle = book.CellFormatStyle(header);
+    EXPECT_EQ(book.CellFormatStyle(header), headerStyle) << "one style per format";
+    EXPECT_NE(book.CellFormatStyle(money), headerStyle);
+
+    TXlsxSheet &first = *book.Sheet(0);
+    first.SetCellText(2, 2, "Цена");
+    first.SetCellStyle(2, 2, headerStyle);
+    first.SetCellText(2, 3, "Цена");
+    first.SetCellNumber(3, 2, 12.5);
+    first.SetCellStyle(3, 2, book.CellFormatStyle(money));
+    first.SetCellNumber(3, 3, 46000);
+    first.SetCellStyle(3, 3, book.CellFormatStyle(date));
+    first.SetColumnWidth(2, 2, 20.5);
+    book.Sheet(1)->SetCellText(1, 1, "второй");
+    const QString path = FixturePath("made.xlsx");
+    ASSERT_TRUE(book.Save(path)) << book.LastError().toStdString();
+
+    // The office reads it and writes it back its own way: everything is still there.
+    TOfficeConvert office(SharedOfficeRoot());
+    QDir().mkpath(TestHomePath("seen"));
+    const QString seen = TestHomePath("seen/made.xlsx");
+    ASSERT_TRUE(office.Convert(path, seen)) << office.LastError().toStdString();
+    for (const QString &file : { path, seen }) {
+        auto opened = Open(file);
+        ASSERT_EQ(opened->Book.SheetCount(), 2) << file.toStdString();
+        EXPECT_EQ(opened->Book.SheetIndex("Лист2"), 1);
+        TXlsxSheet &sheet = *opened->Sheet;
+        EXPECT_EQ(sheet.CellText(2, 2), "Цена");
+        EXPECT_EQ(sheet.CellText(2, 3), "Цена");
+        EXPECT_EQ(sheet.CellNumber(3, 2), 12.5);
+        EXPECT_EQ(sheet.CellNumber(3, 3), 46000);
+        EXPECT_NEAR(sheet.ColumnWidth(2).value_or(0), 20.5, 0.2);
+        EXPECT_EQ(opened->Book.Sheet(1)->CellText(1, 1), "второй");
+
+        const TXlsxCellFormat read = opened->Book.StyleFormat(sheet.CellStyle(2, 2));
+        EXPECT_EQ(read.NumberFormat, "@");
+        ASSERT_TRUE(read.Font.has_value());
+        EXPECT_EQ(read.Font->Name, "DejaVu Sans");
+        EXPECT_EQ(read.Font->Size, 12);
+        EXPECT_TRUE(read.Font->Bold);
+        EXPECT_TRUE(read.Font->Underline);
+        EXPECT_FALSE(read.Font->Italic);
+        EXPECT_EQ(read.Font->Color, 0xC00000u);
+        EXPECT_EQ(read.Fill, 0xFFFF00u);
+        EXPECT_EQ(read.Left.Style, TXlsxBorderStyle::Medium);
+        EXPECT_EQ(read.Bottom.Style, TXlsxBorderStyle::Medium);
+        EXPECT_TRUE(read.Wrap);
+        const TXlsxCellFormat readMoney = opened->Book.StyleFormat(sheet.CellStyle(3, 2));
+        EXPECT_EQ(readMoney.NumberFormat, "0.00");
+        EXPECT_EQ(readMoney.Left.Style, TXlsxBorderStyle::Thin);
+        EXPECT_EQ(readMoney.Right.Style, TXlsxBorderStyle::None);
+        EXPECT_FALSE(readMoney.Fill.has_value());
+        EXPECT_EQ(opened->Book.StyleFormat(sheet.CellStyle(3, 3)).NumberFormat.toUpper().remove(u'\\'), "DD.MM.YYYY");
+    }
+}

@@ -52,4 +52,24 @@ TEST(DesktopLauncher, OnlyWebAndMailAddressesReachTheDesktop)
     EXPECT_FALSE(OpenWebAddress(QUrl("https://belmarsk.example")));
 }
 
+TEST(DesktopLauncher, StartsOnlyExistingProgramsWithTheirArgumentsAsGiven)
+{
+    const QString folder = TestHomePath("programs");
+    QDir().mkpath(folder);
+    const QString program = folder + "/office";
+    QFile file(program);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n");
+    file.close();
+    TRecordingLauncher launcher;
+
+    EXPECT_FALSE(StartDetachedProgram(program, { "-n" })) << "not executable";
+    ASSERT_TRUE(file.setPermissions(file.permissions() | QFile::ExeOwner));
+    EXPECT_TRUE(StartDetachedProgram(program, { "-n", "/a b/$(x).xlsx" }));
+    EXPECT_FALSE(StartDetachedProgram(folder + "/missing", {}));
+    EXPECT_FALSE(StartDetachedProgram("office", {})) << "only an absolute path";
+    EXPECT_FALSE(StartDetachedProgram(folder, {}));
+    EXPECT_EQ(launcher.Started, QList<QStringList>({ { program, "-n", "/a b/$(x).xlsx" } }));
+}
+
 } // namespace

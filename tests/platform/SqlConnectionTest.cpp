@@ -1,5 +1,6 @@
 #include "platform/SqlConnection.h"
 #include "platform/TextCollation.h"
+#include "tests/support/FileRightsAsUser.h"
 #include "tests/support/TestHome.h"
 
 #include <QDir>
@@ -80,6 +81,7 @@ TEST(SqlConnection, OpensOnlyAnExistingDatabaseInWalWithFullSync)
     EXPECT_FALSE(connection.Open(missing));
     EXPECT_FALSE(QFileInfo::exists(missing));
     EXPECT_FALSE(connection.LastOpenNotADatabase());
+    EXPECT_EQ(connection.LastOpenFailure(), TSqlConnection::TOpenFailure::Missing);
 
     const QString text = TestHomePath("notes.mdb");
     QFile file(text);
@@ -94,6 +96,36 @@ TEST(SqlConnection, OpensOnlyAnExistingDatabaseInWalWithFullSync)
     EXPECT_EQ(connection.QueryValue("PRAGMA journal_mode").toString(), "wal");
     EXPECT_EQ(connection.QueryValue("PRAGMA synchronous").toInt(), 2);
     EXPECT_EQ(connection.QueryValue("PRAGMA busy_timeout").toInt(), TSqlConnection::BusyTimeoutMs);
+}
+
+// A file that reads but cannot be written opens read-only: no level opens, and the
+// write-ahead files that reading it made go again when it closes.
+TEST(SqlConnection, ReadOnlyFileOpensReadOnlyAndLeavesNoSideFiles)
+{
+    const QString folder = TestHomePath("read-only");
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + "/goods.mdb";
+    QFile::copy(GoodsDatabase("source-ro.mdb"), path);
+    {
+        TSqlConnection writer;
+        ASSERT_TRUE(writer.Open(path));
+        ASSERT_TRUE(writer.Exec("INSERT INTO t (v) VALUES ('kept')"));
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    {
+        TFileRightsAsUser asUser;
+        TSqlConnection connection;
+        ASSERT_TRUE(connection.Open(path));
+        EXPECT_TRUE(connection.IsReadOnly());
+        EXPECT_EQ(Values(connection), QStringList({ "kept" }));
+        EXPECT_EQ(connection.BeginLevel(), 0);
+        EXPECT_FALSE(connection.InTransaction());
+        connection.Close();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), entries);
+    }
+    ::chmod(QFile::encodeName(path).constData(), 0600);
 }
 
 TEST(SqlConnection, ValuesAreBoundAndTextCollatesWithoutCase)

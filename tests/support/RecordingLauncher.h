@@ -1,9 +1,10 @@
-// A desktop launcher for tests: records what would have been opened.
+// A desktop launcher for tests: records what would have been opened or started.
 #pragma once
 
 #include "platform/DesktopLauncher.h"
 
 #include <QList>
+#include <QStringList>
 
 class TRecordingLauncher : public TDesktopLauncher
 {
@@ -15,9 +16,17 @@ public:
     bool Answer = true;
     QList<QUrl> Opened;
 
+    // Each start: the program, then its arguments.
+    QList<QStringList> Started;
+
     bool Open(const QUrl &url) override
     {
         Opened.append(url);
+        return Answer;
+    }
+    bool Start(const QString &program, const QStringList &arguments) override
+    {
+        Started.append(QStringList { program } + arguments);
         return Answer;
     }
 

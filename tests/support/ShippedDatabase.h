@@ -1,6 +1,7 @@
 // A fresh copy of the goods database the build makes from the schema-and-seed script.
 #pragma once
 
+#include "foundation/LibPathsFiles.h"
 #include "tests/support/TestHome.h"
 
 #include <QDir>
@@ -21,4 +22,15 @@ inline QString CopyShippedDatabase(const QString &name)
     EXPECT_TRUE(QFile::copy(shipped, target)) << shipped.toStdString();
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
     return target;
+}
+
+// Puts a fresh copy of the shipped database where the program opens it: the data
+// folder's "db/ov.mdb".
+inline void InstallShippedDatabase()
+{
+    const QString database = DefaultDatabaseFile(false);
+    QFile::remove(database);
+    const QString shipped = QStringLiteral(ORNAVIK_DATA_DIR "/db/ov.mdb");
+    ASSERT_TRUE(QFile::copy(shipped, database)) << shipped.toStdString();
+    QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
 }

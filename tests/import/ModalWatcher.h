@@ -1,10 +1,7 @@
-// For the tests that load the real import modules: a host that writes down every call
-// it gets, and a watcher of the modules' modal windows that answers their message boxes,
-// hands on their file dialogs and drives their import dialog as a user would.
+// Watches the modal windows of an import module while a call into it runs, for the
+// tests that load the real modules: answers their message boxes, hands on their file
+// dialogs and hands their import dialog to the test once its saved settings are applied.
 #pragma once
-
-#include "foundation/LibValuesInString.h"
-#include "foundation/ModuleExports.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,71 +9,9 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
-#include <QStringList>
 #include <QTimer>
 
 #include <functional>
-
-namespace {
-
-QStringList gCalls;
-const QStringList Captions { "Товар", "Цена", "Страна" };
-// Called with every value the host is given, while the module's loop runs.
-std::function<void()> gOnSetFieldValue;
-
-void GetFieldName(int32_t *index, char *name, int32_t size)
-{
-    const QString caption = *index >= 1 && *index <= Captions.size() ? Captions[*index - 1] : QString();
-    Utf8ToBuffer(caption, name, size);
-    ++*index;
-}
-void SetFieldValue(const char *caption, const char *value)
-{
-    gCalls << QStringLiteral("Set(%1, %2)").arg(QString::fromUtf8(caption), QString::fromUtf8(value));
-    if (gOnSetFieldValue)
-        gOnSetFieldValue();
-}
-void NextRow()
-{
-    gCalls << "NextRow";
-}
-void ClearFolder()
-{
-    gCalls << "ClearFolder";
-}
-void GoToLast()
-{
-    gCalls << "GoToLast";
-}
-void BeginLoad()
-{
-    gCalls << "BeginLoad";
-}
-void EndLoad()
-{
-    gCalls << "EndLoad";
-}
-void RecalcFormulas()
-{
-    gCalls << "RecalcFormulas";
-}
-
-// The main program leaves EndLoad empty; this host gives every procedure but the reserved one.
-const TMassProc Host { &GetFieldName,
-                       &NextRow,
-                       &SetFieldValue,
-                       &ClearFolder,
-                       &GoToLast,
-                       &BeginLoad,
-                       &EndLoad,
-                       nullptr,
-                       &RecalcFormulas,
-                       0,
-                       0,
-                       0 };
-// Only what lists the columns and writes values.
-const TMassProc SparseHost { &GetFieldName, &NextRow, &SetFieldValue, nullptr, nullptr, nullptr,
-                             nullptr,       nullptr,  nullptr,        0,       0,       0 };
 
 struct TShownBox
 {
@@ -151,4 +86,3 @@ private:
     QPointer<QDialog> FLastDialog;
 };
 
-} // namespace
