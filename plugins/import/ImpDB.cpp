@@ -701,8 +701,8 @@ bool TImpDB_::eventFilter(QObject *watched, QEvent *event)
     }
     // The tables list drags its table: a press and a move start the drag, a press and
     // a release without one open the list as a click does.
-    if (watched == CTablica && CTablica->isEnabled()
-        && (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
+    if (watched == CTablica && CTablica->isEnabled() &&
+        (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() != Qt::LeftButton && !(mouse->buttons() & Qt::LeftButton))
             return false;
@@ -712,8 +712,8 @@ bool TImpDB_::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (type == QEvent::MouseMove) {
-            if (FTablePressed && CTablica->currentIndex() >= 0
-                && (mouse->position().toPoint() - FTablePress).manhattanLength() >= QApplication::startDragDistance()) {
+            if (FTablePressed && CTablica->currentIndex() >= 0 &&
+                (mouse->position().toPoint() - FTablePress).manhattanLength() >= QApplication::startDragDistance()) {
                 FTablePressed = false;
                 auto *drag = new QDrag(CTablica);
                 auto *data = new QMimeData;

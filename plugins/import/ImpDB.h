@@ -5,8 +5,8 @@
 #pragma once
 
 #include "plugins/import/DbImportSource.h"
-#include "plugins/import/ImportForm.h"
 #include "plugins/import/ImportDialogParts.h"
+#include "plugins/import/ImportForm.h"
 #include "plugins/import/ImportLoader.h"
 
 #include <QList>

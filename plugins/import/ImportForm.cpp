@@ -18,13 +18,13 @@ constexpr int kNormalWidth = 720;
 
 } // namespace
 
-TImportForm::TImportForm(QWidget *owner, const QString &name, const QString &caption,
-                             const QString &parametersName, const QString &loadName)
+TImportForm::TImportForm(QWidget *owner, const QString &name, const QString &caption, const QString &parametersName,
+                         const QString &loadName)
     : QDialog(owner)
 {
     setObjectName(name);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setWindowTitle(caption);
 
     PanelTop = new TCaptionPanel(this);

@@ -38,7 +38,7 @@ public:
 protected:
     // name: the form's; the two buttons' names and the load button's hint as the form has them.
     TImportForm(QWidget *owner, const QString &name, const QString &caption, const QString &parametersName,
-                  const QString &loadName);
+                const QString &loadName);
     // Loads with the saved settings without showing the window; false when there are none.
     virtual bool LoadSilently() = 0;
     void ToggleMaximized();

@@ -41,7 +41,8 @@ TEST(DbImportEndToEnd, ASilentReloadOfADbfWithMemosPutsItsRecordsIntoTheCurrentF
     table.Write(file);
     CreateTuneFile(TTuneFolder::Database, file);
     WriteMappingLines(NameAndPrice(host.Goods.CaptionList(), 0, 1), false, std::nullopt);
-    WriteTuneLine(SubKey(SettingsKey("SQL"), "Text"), "select * from \"молочка.dbf\" where PRICE < 100 or PRICE is null");
+    WriteTuneLine(SubKey(SettingsKey("SQL"), "Text"),
+                  "select * from \"молочка.dbf\" where PRICE < 100 or PRICE is null");
     const QString modes = SettingsKey("Режимы загрузки информации в таблицу программы (выберите режим)");
     WriteTuneLine(modes, "true");
     WriteTuneLine(SubKey(modes, "Загружать информацию, начиная с конца таблицы"), "true");
