@@ -12,8 +12,10 @@
 #include "plugins/office/CrPrintMSWord.h"
 #include "plugins/office/ImpCNNMSWord.h"
 #include "plugins/office/ImpCenMSWord.h"
+#include "plugins/office/MW042008.h"
 #include "plugins/office/PCOMNNMSWord.h"
 #include "plugins/office/PrnCnnTxtMSWordFVer004.h"
+#include "plugins/office/TemplateMarkers.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -94,6 +96,24 @@ int32_t PrintFromClipboardCommand(TPluginCall &call)
     const QString output = call.Text(u"FilePriceLabels");
     return AfterPrint(
         PrintFromClipboard(call.Text(u"LabelTemplate"), call.Text(u"firma"), output, call.Flag(u"enf")), output);
+}
+
+// The markers of the template's label, read through our office in any format; without
+// an office, or a label, the answer is empty.
+int32_t FieldsCommand(TPluginCall &call)
+{
+    QString text;
+    if (WordStart()) {
+        WordSetVisible(false);
+        if (WordOpenCurrentDocument(call.Text(u"fileName"))) {
+            if (!WordCurrentTextBoxText(1, text))
+                text.clear();
+            WordCloseCurrentDocument();
+        }
+        WordQuit();
+    }
+    call.Answer({ { "result", FieldMarkersOfText(text) } });
+    return 1;
 }
 
 int32_t ListTemplatesCommand(TPluginCall &call)
@@ -180,7 +200,7 @@ const TPluginCommand kCommands[] = {
       None,
       AddWithFieldsCommand },
     { "ImportLabelTemplateFileLast", { "directorynew", "directory", "fields" }, false, None, AddWithFieldsCommand },
-    { "GetFieldsLabelTemplateMSWordLast", { "fileName" }, false, Host, nullptr },
+    { "GetFieldsLabelTemplateMSWordLast", { "fileName" }, false, Host, FieldsCommand },
     { "GetListLabelTemplateLast", { "source" }, false, Host, ListTemplatesCommand },
 };
 
