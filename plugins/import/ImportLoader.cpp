@@ -1,6 +1,7 @@
 // The loads of the import dialogs and their saved settings.
 #include "plugins/import/ImportLoader.h"
 
+#include "foundation/LibPluginProtocol.h"
 #include "foundation/LibSysAllStrings.h"
 #include "foundation/LibTextiStrok.h"
 #include "foundation/LibValuesInString.h"
@@ -8,12 +9,9 @@
 #include "plugins/import/ImportMessages.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 
-// Callers pass at least this much room for a caption.
-constexpr int kCaptionBytes = 1024;
 // The host takes captions of at most this many characters.
 constexpr int kCaptionCharacters = 255;
 
@@ -58,20 +56,10 @@ TImportLoader::TImportLoader(const TMassProc *host, TImportLoaderOptions options
 
 void TImportLoader::BuildMappingRows()
 {
-    FCaptions.clear();
+    FCaptions = HostFieldCaptions(FHost);
     MappingRows.clear();
-    if (!FHost.GetFieldName)
-        return;
-    std::vector<char> name(kCaptionBytes, 0);
-    for (int32_t index = 1;;) {
-        name[0] = 0;
-        FHost.GetFieldName(&index, name.data(), kCaptionBytes);
-        const QString caption = Utf8FromBuffer(name.data(), kCaptionBytes);
-        if (caption.isEmpty())
-            break;
-        FCaptions.append(caption);
+    for (const QString &caption : FCaptions)
         MappingRows.append({ caption, true, 0 });
-    }
 }
 
 QString TImportLoader::SkipConditionCaption(TSkipCondition condition)

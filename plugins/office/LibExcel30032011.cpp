@@ -1385,9 +1385,11 @@ QString XlRangeText(const uno::Reference<table::XCellRange> &range)
     return text;
 }
 
-QString XlRangeFormulaText(const uno::Reference<table::XCellRange> &range)
+QString XlRangeFormulaText(const uno::Reference<table::XCellRange> &range, bool *read)
 {
     QString text;
+    if (read)
+        *read = true;
     try {
         // A one-cell range is read as that cell.
         const uno::Sequence<uno::Sequence<rtl::OUString>> rows =
@@ -1397,6 +1399,8 @@ QString XlRangeFormulaText(const uno::Reference<table::XCellRange> &range)
             for (sal_Int32 row = 0; row < rows.getLength(); ++row)
                 text += FromUno(rows[row][column]);
     } catch (...) {
+        if (read)
+            *read = false;
         ShowMessageBox(nullptr, ErrorText(std::current_exception()), QStringLiteral("GetTextFromRange-1"), MbOk);
     }
     return text;

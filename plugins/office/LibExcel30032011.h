@@ -153,8 +153,10 @@ bool XlNextField(const css::uno::Reference<css::table::XCellRange> &range);
 // The texts of the range's cells joined; on failure the error is shown
 // ("GetTextFromRange-1") and the text read so far given.
 QString XlRangeText(const css::uno::Reference<css::table::XCellRange> &range);
-// The formulas of the range's cells joined column by column, top to bottom.
-QString XlRangeFormulaText(const css::uno::Reference<css::table::XCellRange> &range);
+// The formulas of the range's cells joined column by column, top to bottom; on failure
+// the error is shown ("GetTextFromRange-1"), the text read so far given and *read (when
+// given) set false.
+QString XlRangeFormulaText(const css::uno::Reference<css::table::XCellRange> &range, bool *read = nullptr);
 
 // The workbook import: the workbook the import opened in its office.
 void XlImportUseWorkbook(TOfficeSession *office, const css::uno::Reference<css::lang::XComponent> &workbook);

@@ -3,7 +3,7 @@
 // boxes answered as they come.
 #include "plugins/import/LibTuneFileImport.h"
 #include "tests/import/ModalWatcher.h"
-#include "tests/import/RecordingHost.h"
+#include "tests/support/RecordingHost.h"
 #include "tests/support/DbfFixture.h"
 #include "tests/support/JetFixture.h"
 #include "tests/support/ParadoxFixture.h"

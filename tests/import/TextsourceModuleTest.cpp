@@ -3,7 +3,7 @@
 #include "foundation/ModuleExports.h"
 #include "plugins/import/LibTuneFileImport.h"
 #include "tests/import/ModalWatcher.h"
-#include "tests/import/RecordingHost.h"
+#include "tests/support/RecordingHost.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/TestHome.h"
 

@@ -1,20 +1,19 @@
 // The real Docbridge.so, called as the main library calls it: its windows and message
 // boxes are its own, so the test watches them come up and answers them as a user would.
 #include "foundation/LibPathsFiles.h"
+#include "platform/Cp1251Codec.h"
 #include "foundation/LibTextiStrok.h"
 #include "foundation/OvOldTune.h"
 #include "tests/office/TagDocuments.h"
+#include "tests/support/DesktopOpenings.h"
 #include "tests/support/PluginModule.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/TestHome.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QMessageBox>
-#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -23,38 +22,6 @@
 #include <functional>
 
 namespace {
-
-// Stands for the desktop's opener: what the module hands to the desktop comes here.
-class TOpenedDocuments : public QObject
-{
-    Q_OBJECT
-
-public:
-    TOpenedDocuments() { QDesktopServices::setUrlHandler("file", this, "Open"); }
-    ~TOpenedDocuments() override { QDesktopServices::unsetUrlHandler("file"); }
-    QList<QUrl> Opened;
-
-public slots:
-    void Open(const QUrl &url) { Opened.append(url); }
-};
-
-// Runs call and answers every message box that comes up meanwhile with its default
-// button; returns them as "caption: text".
-QStringList AnsweringBoxes(const std::function<void()> &call)
-{
-    QStringList boxes;
-    QTimer probe;
-    probe.setInterval(20);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            boxes.append(box->windowTitle() + ": " + box->text());
-            box->accept();
-        }
-    });
-    probe.start();
-    call();
-    return boxes;
-}
 
 // A text table as the main library sends it: field names, captions, rows.
 QString TableText()
@@ -75,11 +42,7 @@ protected:
 
     TPluginAnswer Print(const QString &templateFile, const QString &output, const char *command = "PrintPriceLabelsIzTxtMSWordMemLast")
     {
-        return FModule.Command(command, { { "tableTxt", TableText() },
-                                          { "FilePriceLabels", output },
-                                          { "firma", "ООО Ромашка" },
-                                          { "enf", "0" },
-                                          { "LabelTemplate", templateFile } });
+        return FModule.Print(command, TableText(), output, templateFile);
     }
 
     TPluginModule FModule { "Docbridge.so" };
@@ -105,6 +68,27 @@ TEST_F(DocbridgeModuleTest, AMemoryPrintLandsAtTheTagDocumentAndOpensThere)
     EXPECT_TRUE(printed.Pages[0][1].Text.contains("Чай"));
     EXPECT_TRUE(printed.Pages[0][2].Text.contains("Сок"));
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+}
+
+TEST_F(DocbridgeModuleTest, APrintThatFindsNoPrinterOpensTheDocumentAndIsLogged)
+{
+    // No print system to ask: no printer.
+    setenv("CUPS_SERVER", QFile::encodeName(TestHomePath("no-cups.sock")).constData(), 1);
+    WriteSettingInt(TxtPrintDialogPause(), 1);
+    WriteSettingInt(TxtPrinterOutput(), 1);
+    const QString templateFile = TemplateFolder() + "/Ценник.docx";
+    ASSERT_TRUE(WriteTagTemplate(templateFile));
+    const QString output = TagDocumentFile(".docx");
+    TOpenedDocuments desktop;
+    TPluginAnswer answer;
+    const QStringList boxes = AnsweringBoxes([&] { answer = Print(templateFile, output); });
+    unsetenv("CUPS_SERVER");
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join("; ").toStdString();
+    EXPECT_EQ(answer.Code, 1);
+    EXPECT_EQ(desktop.Opened, QList<QUrl> { QUrl::fromLocalFile(output) });
+    QFile log(ErrorLogFile());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(DecodeCp1251(log.readAll()).contains("Printing \"" + output + "\" failed: no printer"));
 }
 
 TEST_F(DocbridgeModuleTest, WithoutAnOfficeTheInstallMessageComesAndTheHostLivesOn)
@@ -191,4 +175,3 @@ TEST_F(DocbridgeModuleTest, TheMarkersOfATemplateComeFromItsLabelInEitherFormat)
 
 } // namespace
 
-#include "DocbridgeModuleTest.moc"

@@ -65,6 +65,16 @@ public:
         return answer;
     }
 
+    // A print command with the keys the main library sends; the firm is "ООО Ромашка".
+    TPluginAnswer Print(const char *command, const QString &table, const QString &output, const QString &templateFile)
+    {
+        return Command(command, { { "tableTxt", table },
+                                  { "FilePriceLabels", output },
+                                  { "firma", QStringLiteral("ООО Ромашка") },
+                                  { "enf", QStringLiteral("0") },
+                                  { "LabelTemplate", templateFile } });
+    }
+
     void *Handle = nullptr;
     TPluginVersionProc GetVersia = nullptr;
     TInputOutputStrProc InputOutputStr = nullptr;

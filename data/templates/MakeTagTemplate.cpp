@@ -162,17 +162,6 @@ QString LabelRun()
         content + "</v:textbox></v:shape></w:pict></mc:Fallback></mc:AlternateContent></w:r>";
 }
 
-QByteArray Relationships(const QList<QPair<QString, QString>> &typeAndTarget)
-{
-    QString xml = kDeclaration + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
-    int id = 1;
-    for (const auto &[type, target] : typeAndTarget)
-        xml += QStringLiteral("<Relationship Id=\"rId%1\" Type=\"%2%3\" Target=\"%4\"/>")
-                   .arg(id++)
-                   .arg(QLatin1String(OoxmlRel::Base), type, target);
-    return (xml + "</Relationships>").toUtf8();
-}
-
 bool WriteTemplate(const QString &path)
 {
     TOoxmlPackage package;
@@ -189,11 +178,12 @@ bool WriteTemplate(const QString &path)
     const QString application = kDeclaration +
         "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\" "
         "xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes\"><Company/></Properties>";
-    package.WritePart("_rels/.rels", Relationships({ { "officeDocument", "word/document.xml" },
-                                                     { "extended-properties", "docProps/app.xml" } }));
+    const QString base = QLatin1String(OoxmlRel::Base);
+    package.AddRelationship({}, base + "officeDocument", "word/document.xml");
+    package.AddRelationship({}, base + "extended-properties", "docProps/app.xml");
+    package.AddRelationship("word/document.xml", base + "styles", "styles.xml");
     package.WritePart("word/document.xml", document.toUtf8());
     package.SetContentType("word/document.xml", kMain + "document.main+xml");
-    package.WritePart("word/_rels/document.xml.rels", Relationships({ { "styles", "styles.xml" } }));
     package.WritePart("word/styles.xml", styles.toUtf8());
     package.SetContentType("word/styles.xml", kMain + "styles+xml");
     package.WritePart("docProps/app.xml", application.toUtf8());
