@@ -1,10 +1,16 @@
 #include "tests/office/OfficePluginDriver.h"
 
 #include "foundation/LibMessageBox.h"
+#include "foundation/LibPathsFiles.h"
 #include "foundation/LibValuesInString.h"
+#include "platform/PathTools.h"
+#include "tests/support/OfficeProcesses.h"
+#include "tests/support/TestHome.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -75,9 +81,9 @@ QStringList TModalScript::BoxTexts() const
 void TModalScript::Poll()
 {
     QWidget *modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible() || modal == FLast)
+    if (!modal || !modal->isVisible() || FSeen.contains(modal))
         return;
-    FLast = modal;
+    FSeen.append(modal);
     if (auto *box = qobject_cast<QMessageBox *>(modal)) {
         Answer(box);
         return;
@@ -91,7 +97,7 @@ void TModalScript::Poll()
     QTimer::singleShot(0, dialog, [dialog, action] {
         if (action)
             action(dialog);
-        else
+        if (dialog->isVisible())
             dialog->reject();
     });
 }
@@ -120,4 +126,39 @@ void TModalScript::Answer(QMessageBox *box)
     if (!press)
         press = box->buttons().value(0);
     QTimer::singleShot(0, press, &QAbstractButton::click);
+}
+
+QStringList ListItems(QListWidget *list)
+{
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items.append(list->item(i)->text());
+    return items;
+}
+
+QString OfficeProfilesRoot()
+{
+    return JoinPath(AppDataFolder(), QStringLiteral("office"));
+}
+
+void TOfficePluginTest::SetUp()
+{
+    FDisplay = qgetenv("DISPLAY");
+    FWayland = qgetenv("WAYLAND_DISPLAY");
+    qunsetenv("DISPLAY");
+    qunsetenv("WAYLAND_DISPLAY");
+    ASSERT_TRUE(Plugin.Loaded());
+    Folder = TestHomePath(QString::fromLatin1(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    QDir(Folder).removeRecursively();
+    QDir().mkpath(Folder);
+}
+
+void TOfficePluginTest::TearDown()
+{
+    EXPECT_TRUE(ProcessesNaming(OfficeProfilesRoot()).isEmpty()) << "an office outlived its command";
+    EXPECT_TRUE(ProcessesNaming(OfficeProfilesFolder()).isEmpty()) << "an office outlived its command";
+    if (!FDisplay.isEmpty())
+        qputenv("DISPLAY", FDisplay);
+    if (!FWayland.isEmpty())
+        qputenv("WAYLAND_DISPLAY", FWayland);
 }

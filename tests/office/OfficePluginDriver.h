@@ -12,10 +12,13 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <initializer_list>
 #include <utility>
 
+class QListWidget;
 class QMessageBox;
 
 class TOfficePlugin
@@ -48,8 +51,9 @@ struct TShownBox
 };
 
 // While it lives, answers the message boxes that come up (from Answers, else with their
-// default button) and hands each dialog named in Dialogs to its action, which must close
-// it; any other dialog is rejected.
+// default button) and hands each dialog named in Dialogs to its action, which should
+// close it; a dialog the action leaves open, and any other dialog, is rejected, so that
+// no test waits for ever.
 class TModalScript
 {
 public:
@@ -67,7 +71,9 @@ private:
     void Answer(QMessageBox *box);
 
     QTimer FPoll;
-    QPointer<QWidget> FLast;
+    // Every box and dialog met: a dialog comes back to the top after the dialogs its
+    // action opened, and is not handed over again.
+    QList<QPointer<QWidget>> FSeen;
 };
 
 // A dialog's child of that name and class; fails the test when there is none.
@@ -75,3 +81,31 @@ template<typename T> T *Child(QDialog *dialog, const char *name)
 {
     return dialog->findChild<T *>(QString::fromLatin1(name));
 }
+
+// The texts of a list's lines.
+QStringList ListItems(QListWidget *list);
+
+// Where our offices keep their profiles in the test home.
+QString OfficeProfilesRoot();
+
+// A test of one plug-in: the plug-in loaded, a fresh folder named after the test, our
+// offices headless while it runs (the display server of the test program refuses an
+// office's connection now and then, and these tests start many), and no office of
+// ours left running when it ends.
+class TOfficePluginTest : public testing::Test
+{
+protected:
+    explicit TOfficePluginTest(const char *file)
+        : Plugin(file)
+    {
+    }
+    void SetUp() override;
+    void TearDown() override;
+
+    TOfficePlugin Plugin;
+    QString Folder;
+
+private:
+    QByteArray FDisplay;
+    QByteArray FWayland;
+};
