@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPalette>
 #include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QWidget>
 
 #include <cmath>
 
@@ -239,6 +242,20 @@ void TMyStaticText::changeEvent(QEvent *event)
     if (event->type() == QEvent::FontChange)
         updateGeometry();
     TCaptionPanel::changeEvent(event);
+}
+
+void SetMappingRowLook(QWidget *control)
+{
+    QFont font = control->font();
+    font.setPointSize(10);
+    control->setFont(font);
+    QPalette palette = control->palette();
+    for (QPalette::ColorRole role : { QPalette::Window, QPalette::Base, QPalette::Button })
+        palette.setColor(role, Qt::white);
+    for (QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
+        palette.setColor(role, Qt::blue);
+    control->setPalette(palette);
+    control->setAutoFillBackground(true);
 }
 
 void CentreOnScreen(QWidget *window)

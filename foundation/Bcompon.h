@@ -51,6 +51,9 @@ class QScrollArea;
 class QVBoxLayout;
 QScrollArea *TextScrollArea(QWidget *parent, QVBoxLayout *&body);
 
+// Blue text of 10 points on white: the look of the import dialogs' mapping rows.
+void SetMappingRowLook(QWidget *control);
+
 // Measures the width of a text in pixels, as the canvas does.
 using TTextWidth = std::function<int(const QString &)>;
 

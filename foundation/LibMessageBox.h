@@ -138,6 +138,8 @@ int ShowFormulaWrong(QWidget *owner);
 int ShowRecalcIncomplete(QWidget *owner);
 // A print whose rows ask for more tags than one print makes (MaxTagsPerPrint).
 int ShowTooManyPriceTags(QWidget *owner);
+// The word processor a command needs cannot be run.
+int ShowNeedWordProcessor(QWidget *owner);
 // The spreadsheet a command needs cannot be run.
 int ShowNeedSpreadsheet(QWidget *owner);
 // The boxes of the template check and of adding templates.
@@ -159,8 +161,8 @@ int ShowFieldValueRefused(QWidget *owner, const QString &caption);
 int ShowDatabaseBusy(QWidget *owner);
 // A second start while a copy of the program runs on the same data folder.
 int ShowProgramAlreadyRunning(QWidget *owner);
-// The word processor a command needs cannot be run.
-int ShowNeedWordProcessor(QWidget *owner);
 // The two failures of a word-processor print job.
 int ShowSheetTemplateCreateError(QWidget *owner);
 int ShowDocumentCreateError(QWidget *owner);
+// The grid export could not be written.
+int ShowExportTableError(QWidget *owner);

@@ -294,14 +294,6 @@ QString NewTemplateFolder()
     return DataSubFolder(kNewTemplateFolderName);
 }
 
-bool IsAllowedTemplateName(const QString &name)
-{
-    if (name == u"." || name == u"..")
-        return false;
-    return std::none_of(name.begin(), name.end(),
-                        [](QChar each) { return each == u'/' || each.category() == QChar::Other_Control; });
-}
-
 QString WorkFolder()
 {
     return DataSubFolder(kWorkFolderName);
@@ -310,6 +302,14 @@ QString WorkFolder()
 QString OfficeProfilesFolder()
 {
     return DataSubFolder(kOfficeFolderName);
+}
+
+bool IsAllowedTemplateName(const QString &name)
+{
+    if (name == u"." || name == u"..")
+        return false;
+    return std::none_of(name.begin(), name.end(),
+                        [](QChar each) { return each == u'/' || each.category() == QChar::Other_Control; });
 }
 
 QString TemplateFolderFor(const QString &folder, bool useIt)

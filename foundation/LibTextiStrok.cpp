@@ -708,7 +708,8 @@
     X(TxtTooManyPriceTagsForOnePrint, "Слишком много ценников для одной печати!") \
     X(TxtFieldValueInvalid, "Недопустимое значение поля") \
     X(TxtDatabaseBusy, "База данных занята другой программой, повторите попытку позже!") \
-    X(TxtProgramAlreadyRunning, "Программа уже запущена!")
+    X(TxtProgramAlreadyRunning, "Программа уже запущена!") \
+    X(TxtExportTableError, "Ошибка при экспорте таблицы!")
 // clang-format on
 
 namespace {

@@ -716,3 +716,4 @@ QString TxtTooManyPriceTagsForOnePrint();
 QString TxtFieldValueInvalid();
 QString TxtDatabaseBusy();
 QString TxtProgramAlreadyRunning();
+QString TxtExportTableError();

@@ -45,20 +45,6 @@ constexpr int kRowHeight = 22;
 // The width of the window showing only its top bar.
 constexpr int kNormalWidth = 720;
 
-void StyleMappingControl(QWidget *control)
-{
-    QFont font = control->font();
-    font.setPointSize(10);
-    control->setFont(font);
-    QPalette palette = control->palette();
-    for (QPalette::ColorRole role : { QPalette::Window, QPalette::Base, QPalette::Button })
-        palette.setColor(role, Qt::white);
-    for (QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
-        palette.setColor(role, Qt::blue);
-    control->setPalette(palette);
-    control->setAutoFillBackground(true);
-}
-
 QRadioButton *Radio(const QString &name, const QString &caption, QButtonGroup *group, int id)
 {
     auto *button = new QRadioButton;
@@ -434,12 +420,12 @@ void TImpTXT_::BuildMappingRows()
         SetControlText(check, FLoader.MappingRows[i].Caption, TxtChooseColumnsToCopy());
         check->setChecked(true);
         check->setGeometry(kCheckLeft, top, kCheckWidth, kRowHeight);
-        StyleMappingControl(check);
+        SetMappingRowLook(check);
         auto *list = new QComboBox(area);
         list->setObjectName(QStringLiteral("MYCB%1").arg(n));
         list->setToolTip(TxtChooseMatchForColumn());
         list->setGeometry(kListLeft, top, kListWidth, kRowHeight);
-        StyleMappingControl(list);
+        SetMappingRowLook(list);
         connect(list, &QComboBox::currentIndexChanged, this, [this, i](int index) {
             if (!FUpdating && index >= 0)
                 FLoader.MappingRows[i].Choice = index;

@@ -35,6 +35,37 @@ std::optional<int> WholeNumber(const QString &text)
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
+// The workbook open in the office, which has no mapping file.
+bool IsOpenWorkbook(const QString &workbook)
+{
+    return workbook == u'@';
+}
+
+QString MappingFile(const QString &workbook)
+{
+    return IsOpenWorkbook(workbook) ? QString() : TuneFileName(TTuneFolder::Workbook, workbook);
+}
+
+QString BackupFile(const QString &workbook)
+{
+    QString path = MappingFile(workbook);
+    if (!path.isEmpty())
+        path.replace(path.size() - 4, 4, QStringLiteral(".tmp"));
+    return path;
+}
+
+// The whole file; none when it is missing or cannot be read.
+std::optional<QByteArray> FileBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
 QString ValueOf(const QString &line)
 {
     const qsizetype tab = line.indexOf(u'\t');
@@ -45,7 +76,9 @@ QString ValueOf(const QString &line)
 
 QString TuneFileName(TTuneFolder folder, const QString &sourceFile)
 {
-    const QString place = folder == TTuneFolder::Text ? TextLoadFolder() : DbfLoadFolder();
+    const QString place = folder == TTuneFolder::Text ? TextLoadFolder()
+        : folder == TTuneFolder::Database             ? DbfLoadFolder()
+                                                      : XlsLoadFolder();
     if (place.isEmpty())
         return {};
     return QDir(place).filePath(QFileInfo(sourceFile).completeBaseName() + QStringLiteral(".txt"));
@@ -191,4 +224,72 @@ bool ApplyMappingLines(TTuneFolder folder, const QString &sourceFile, QList<TMap
         }
     }
     return true;
+}
+
+QString MappingKey(const QString &field)
+{
+    return TxtFieldMatch() + Arrow + field;
+}
+
+bool TuneFileOpenWrite(const QString &workbook)
+{
+    const QString path = MappingFile(workbook);
+    // Nothing is written for "@": the lines that follow go nowhere.
+    gWriting.Path = path;
+    gWriting.Data.clear();
+    gWriting.Open = !path.isEmpty();
+    return gWriting.Open;
+}
+
+void TuneFileWriteLine(const QString &key, const QString &value)
+{
+    WriteTuneLine(key, value);
+}
+
+bool TuneFileClose()
+{
+    return gWriting.Open && CloseTuneFile();
+}
+
+QString TuneFileRead(const QString &workbook, const QString &key)
+{
+    const std::optional<QStringList> lines = ReadTuneLines(MappingFile(workbook));
+    if (!lines)
+        return {};
+    for (qsizetype i = lines->size() - 1; i >= 0; --i) {
+        const QString &line = lines->at(i);
+        const qsizetype tab = line.indexOf(u'\t');
+        if (tab >= 0 && QStringView(line).left(tab) == key)
+            return line.mid(tab + 1);
+    }
+    return {};
+}
+
+bool TuneFileBackup(const QString &workbook)
+{
+    const QString mapping = MappingFile(workbook);
+    if (mapping.isEmpty())
+        return false;
+    std::optional<QByteArray> bytes;
+    if (QFileInfo::exists(mapping)) {
+        bytes = FileBytes(mapping);
+        if (!bytes)
+            return false;
+    }
+    return WriteFileAtomically(BackupFile(workbook), bytes.value_or(QByteArray()));
+}
+
+bool TuneFileRestore(const QString &workbook)
+{
+    const QString backup = BackupFile(workbook);
+    if (backup.isEmpty())
+        return false;
+    const std::optional<QByteArray> bytes = FileBytes(backup);
+    return bytes && WriteFileAtomically(MappingFile(workbook), *bytes);
+}
+
+bool TuneFileDropBackup(const QString &workbook)
+{
+    const QString backup = BackupFile(workbook);
+    return !backup.isEmpty() && QFile::remove(backup);
 }

@@ -1,7 +1,8 @@
 // Saved import settings: per source file, how the host's columns were tied to source
 // items and which options were chosen, in a small Windows-1251 file of lines "key TAB
-// value" in the data folder's "TXTLOAD" (text import) or "DBFLOAD" (database import).
-// Sources that differ only in folder or extension share one file.
+// value" in the data folder's "TXTLOAD" (text import), "DBFLOAD" (database import) or
+// "XLSLOAD" (workbook import). Sources that differ only in folder or extension share
+// one file.
 //
 // Keys are made of the bank's captions joined with "=>", so the files stay readable by
 // every earlier and later version; the key routines below build them.
@@ -14,7 +15,7 @@
 #include <optional>
 
 // Which plug-in's folder holds the settings.
-enum class TTuneFolder { Text, Database };
+enum class TTuneFolder { Text, Database, Workbook };
 
 // One host column of an import dialog: its caption, whether it is loaded, and the
 // source item chosen for it (from 0; -1 for none).
@@ -66,3 +67,24 @@ std::optional<QStringList> ReadTuneLines(const QString &settingsFile);
 // not a whole number; the lines before that one stay applied.
 bool ApplyMappingLines(TTuneFolder folder, const QString &sourceFile, QList<TMappingRow> &rows, bool &saved,
                        int *startRow = nullptr);
+
+// The column mappings of the workbook import: one file per workbook in "XLSLOAD", lines
+// of the key ("Соответствие поля!=>" and the field) and the column letters, and a backup
+// beside it (".tmp") that brings the mapping of before back when the import is left.
+// "@" (the workbook open in the office) has none: for it every routine does nothing and
+// answers false or an empty text.
+QString MappingKey(const QString &field);
+// Starts the mapping file, which TuneFileClose writes whole; false for "@" or when the
+// data folder cannot be found.
+bool TuneFileOpenWrite(const QString &workbook);
+void TuneFileWriteLine(const QString &key, const QString &value);
+bool TuneFileClose();
+// The value of the last line whose text before its first TAB is the key, compared
+// exactly; empty when the file or the key is missing.
+QString TuneFileRead(const QString &workbook, const QString &key);
+// The mapping file onto the backup; a workbook without one gets an empty backup, so
+// that a restore never brings an older mapping back.
+bool TuneFileBackup(const QString &workbook);
+// The backup onto the mapping file; false, and the mapping file as it was, without one.
+bool TuneFileRestore(const QString &workbook);
+bool TuneFileDropBackup(const QString &workbook);

@@ -8,6 +8,7 @@
 #include "platform/PathTools.h"
 #include "platform/office/OfficeSession.h"
 #include "platform/office/UnoValues.h"
+#include "platform/office/XlsxPageLayout.h"
 #include "plugins/office/LibAddressExcel.h"
 #include "plugins/office/LibTableInStrings.h"
 
@@ -1003,6 +1004,23 @@ int XlGetRowHeight(const TXlSheet &sheet)
         return static_cast<int>(std::lround(PointsFromHmm(height)));
     } catch (...) {
         return -1;
+    }
+}
+
+bool XlProbePageExtents(const TXlSheet &sheet, TCellRange &horizontal, TCellRange &vertical)
+{
+    if (!sheet.Workbook.File)
+        return false;
+    try {
+        // As far as the spreadsheet's probe cell "IV65536" made the sheet used.
+        const TXlsxPageLayout layout(*sheet.Workbook.File, FileSheet(sheet));
+        if (const int column = layout.SecondPageColumn(256))
+            horizontal = TCellRange { 1, 1, 1, column };
+        if (const int row = layout.SecondPageRow(65536))
+            vertical = TCellRange { 1, 1, row, 1 };
+        return true;
+    } catch (...) {
+        return false;
     }
 }
 

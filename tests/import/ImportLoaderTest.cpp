@@ -2,7 +2,7 @@
 
 #include "foundation/LibTextiStrok.h"
 #include "mainwin/CrCRSS.h"
-#include "tests/import/RecordingHost.h"
+#include "tests/support/RecordingHost.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestHome.h"

@@ -169,3 +169,103 @@ TEST_F(LibTuneFileImportTest, AFileThatCannotBeWrittenIsToldAndTheOldOneStays)
     EXPECT_EQ(Bytes(path), before);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
+
+namespace {
+
+// "Соответствие поля!=>" in Windows-1251.
+const QByteArray MatchPrefix = "\xD1\xEE\xEE\xF2\xE2\xE5\xF2\xF1\xF2\xE2\xE8\xE5 \xEF\xEE\xEB\xFF!=>";
+
+QString MappingPath(const char *name)
+{
+    return QDir(XlsLoadFolder()).filePath(QString::fromUtf8(name));
+}
+
+} // namespace
+
+TEST_F(LibTuneFileImportTest, WorkbookMappingsGoWholeInWindows1251UnderTheNameWithoutItsLastExtension)
+{
+    ASSERT_TRUE(TuneFileOpenWrite("/shop/prices/Прайс.март.xlsx"));
+    TuneFileWriteLine(MappingKey("Товар"), "B");
+    TuneFileWriteLine(MappingKey("Цена"), "AA");
+    EXPECT_FALSE(QFile::exists(MappingPath("Прайс.март.txt")));
+    ASSERT_TRUE(TuneFileClose());
+    EXPECT_EQ(Bytes(MappingPath("Прайс.март.txt")), MatchPrefix + Goods + "\tB\r\n" + MatchPrefix + Price + "\tAA\r\n");
+    // A workbook of that name in another folder shares the mapping.
+    EXPECT_EQ(TuneFileRead("/elsewhere/Прайс.март.xls", MappingKey("Цена")), "AA");
+    EXPECT_EQ(TuneFileRead("/shop/prices/Прайс.март.xlsx", MappingKey("Страна")), "");
+    EXPECT_EQ(TuneFileRead("/shop/prices/Прайс.xlsx", MappingKey("Цена")), "");
+}
+
+TEST_F(LibTuneFileImportTest, AKeyIsTheWholeTextBeforeTheFirstTabAndItsLastLineWins)
+{
+    ASSERT_TRUE(QDir().mkpath(XlsLoadFolder()));
+    QFile file(MappingPath("book.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(MatchPrefix + Goods + "\tA\r\n" + MatchPrefix + Goods + "\tC\n" + MatchPrefix + Price + "D\r\n" +
+               MatchPrefix + "\xF6\xE5\xED\xE0\tE\r\n" + "x" + MatchPrefix + Price + "\tF\r\n" + MatchPrefix +
+               "Key\tG");
+    file.close();
+    struct Case
+    {
+        const char *field;
+        const char *value;
+    } cases[] = {
+        { "Товар", "C" }, // the later line, ending in LF alone
+        { "Цена", "" }, // its lines have no TAB or something before the key
+        { "цена", "E" }, // letter case counts
+        { "Key", "G" }, // the last line needs no line end
+        { "KEY", "" },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TuneFileRead("book.xlsx", MappingKey(QString::fromUtf8(c.field))), c.value) << c.field;
+}
+
+TEST_F(LibTuneFileImportTest, TheBackupBringsTheMappingOfBeforeBackAndAWorkbookWithoutOneGetsAnEmptyOne)
+{
+    const auto write = [](const char *letters) {
+        ASSERT_TRUE(TuneFileOpenWrite("/a/goods.xlsx"));
+        TuneFileWriteLine(MappingKey("Товар"), letters);
+        ASSERT_TRUE(TuneFileClose());
+    };
+    const auto read = [] { return TuneFileRead("/a/goods.xlsx", MappingKey("Товар")); };
+
+    // No mapping yet: the backup is empty (a stale one is replaced), so a restore leaves
+    // an empty mapping, which reads as none.
+    ASSERT_TRUE(QDir().mkpath(XlsLoadFolder()));
+    QFile stale(MappingPath("goods.tmp"));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write(MatchPrefix + Goods + "\tZ\r\n");
+    stale.close();
+    EXPECT_TRUE(TuneFileBackup("/a/goods.xlsx"));
+    EXPECT_EQ(Bytes(MappingPath("goods.tmp")), "");
+    write("B");
+    EXPECT_TRUE(TuneFileRestore("/a/goods.xlsx"));
+    EXPECT_EQ(read(), "");
+    EXPECT_TRUE(TuneFileDropBackup("/a/goods.xlsx"));
+    EXPECT_FALSE(QFile::exists(MappingPath("goods.tmp")));
+
+    // With a mapping: restored as it was; once the backup is dropped a restore fails and
+    // the new mapping stays.
+    write("C");
+    EXPECT_TRUE(TuneFileBackup("/a/goods.xlsx"));
+    write("D");
+    EXPECT_TRUE(TuneFileRestore("/a/goods.xlsx"));
+    EXPECT_EQ(read(), "C");
+    write("E");
+    EXPECT_TRUE(TuneFileDropBackup("/a/goods.xlsx"));
+    EXPECT_FALSE(TuneFileRestore("/a/goods.xlsx"));
+    EXPECT_FALSE(TuneFileDropBackup("/a/goods.xlsx"));
+    EXPECT_EQ(read(), "E");
+}
+
+TEST_F(LibTuneFileImportTest, TheOpenWorkbookHasNoMappingFile)
+{
+    EXPECT_FALSE(TuneFileOpenWrite("@"));
+    TuneFileWriteLine(MappingKey("Товар"), "A");
+    EXPECT_FALSE(TuneFileClose());
+    EXPECT_FALSE(TuneFileBackup("@"));
+    EXPECT_FALSE(TuneFileRestore("@"));
+    EXPECT_FALSE(TuneFileDropBackup("@"));
+    EXPECT_EQ(TuneFileRead("@", MappingKey("Товар")), "");
+    EXPECT_TRUE(QDir(XlsLoadFolder()).entryList(QDir::Files).isEmpty());
+}

@@ -2,7 +2,7 @@
 // its dialog driven as a user drives it, its message boxes answered as they come.
 #include "foundation/ModuleExports.h"
 #include "plugins/import/LibTuneFileImport.h"
-#include "tests/import/RecordingHost.h"
+#include "tests/support/RecordingHost.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/TestHome.h"
 

@@ -1,4 +1,4 @@
-#include "tests/import/RecordingHost.h"
+#include "tests/support/RecordingHost.h"
 
 #include "foundation/LibValuesInString.h"
 
