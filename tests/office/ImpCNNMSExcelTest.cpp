@@ -8,6 +8,7 @@
 #include "platform/office/OfficeConvert.h"
 #include "platform/office/XlsxWorkbook.h"
 #include "tests/office/OfficePluginDriver.h"
+#include "tests/support/RecordingHost.h"
 #include "tests/support/OoxmlFixtures.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/TestHome.h"
@@ -93,7 +94,7 @@ protected:
 
     int32_t Check(const QString &file)
     {
-        return Plugin.Command("CheckLabelTemplateMSExcelFileLast", { { "fileName", file }, { "fields", Fields } });
+        return Plugin.Command("CheckLabelTemplateMSExcelFileLast", { { "fileName", file }, { "fields", Fields } }).Code;
     }
 };
 
@@ -152,9 +153,9 @@ TEST_F(ImpCNNMSExcelTest, CloseLeavesTheWorkbookByteForByte)
         Child<QPushButton>(dialog, "BitBZamenit")->click();
         Child<QPushButton>(dialog, "BitBClose")->click();
     };
-    TOfficePlugin::SetHostCaptions({ "Товар", "Цена" });
+    TRecordingHost::Reset({ "Товар", "Цена" });
     EXPECT_EQ(Plugin.Command("CheckLabelTemplateMSExcelLast",
-                             { { "fileName", xlsx }, { "MassProc", TOfficePlugin::HostAddress() } }),
+                             { { "fileName", xlsx }, { "MassProc", RecordingHostAddress() } }).Code,
               1);
     EXPECT_EQ(script.DialogsSeen, QStringList({ "ImpCNNMSExcel_" }));
     EXPECT_EQ(Bytes(xlsx), before);
@@ -218,7 +219,7 @@ TEST_F(ImpCNNMSExcelTest, AnAddedWorkbookKeepsItsNameAndIsCheckedOnYes)
     };
     script.Dialogs["ImpCNNMSExcel_"] = [&](QDialog *dialog) { Child<QPushButton>(dialog, "BitBClose")->click(); };
     EXPECT_EQ(Plugin.Command("ImportLabelTemplateMSExcelFileLast",
-                             { { "directorynew", waiting }, { "directory", templates }, { "fields", Fields } }),
+                             { { "directorynew", waiting }, { "directory", templates }, { "fields", Fields } }).Code,
               1);
     EXPECT_EQ(listed, QStringList({ "Ценник.Xls", "Новый.xlsx" }));
     EXPECT_EQ(script.DialogsSeen, QStringList({ "ImpCenMSExcel_", "ImpCNNMSExcel_" }));

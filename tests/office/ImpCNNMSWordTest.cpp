@@ -11,6 +11,7 @@
 #include "platform/office/OfficeSession.h"
 #include "platform/office/UnoValues.h"
 #include "tests/office/OfficePluginDriver.h"
+#include "tests/support/RecordingHost.h"
 #include "tests/support/OoxmlFixtures.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/TestHome.h"
@@ -122,7 +123,7 @@ protected:
 
     int32_t Check(const QString &file)
     {
-        return Plugin.Command("CheckLabelTemplateMSWordFileLast", { { "fileName", file }, { "fields", Fields } });
+        return Plugin.Command("CheckLabelTemplateMSWordFileLast", { { "fileName", file }, { "fields", Fields } }).Code;
     }
 };
 
@@ -212,9 +213,9 @@ TEST_F(ImpCNNMSWordTest, CloseLeavesTheTemplateAsItWas)
         Child<QToolButton>(dialog, "SB_del")->click();
         Child<QPushButton>(dialog, "BitBClose")->click();
     };
-    TOfficePlugin::SetHostCaptions({ "Товар", "Цена" });
+    TRecordingHost::Reset({ "Товар", "Цена" });
     EXPECT_EQ(Plugin.Command("CheckLabelTemplateMSWordLast",
-                             { { "fileName", docx }, { "MassProc", TOfficePlugin::HostAddress() } }),
+                             { { "fileName", docx }, { "MassProc", RecordingHostAddress() } }).Code,
               1);
     EXPECT_EQ(listed, QStringList({ "<Вес>", "<Сорт>" }));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -254,10 +255,10 @@ TEST_F(ImpCNNMSWordTest, AnAddedTemplateIsCheckedAndMendedWhenTheUserSaysYes)
         Child<QPushButton>(dialog, "BitBClose")->click();
     };
     script.Dialogs["ImpCNNMSWord_"] = [&](QDialog *dialog) { ReplaceAndSave(dialog, "Цена", checked); };
-    TOfficePlugin::SetHostCaptions({ "Товар", "Цена" });
+    TRecordingHost::Reset({ "Товар", "Цена" });
     EXPECT_EQ(Plugin.Command("ImportLabelTemplateMSWordLast", { { "directorynew", waiting },
                                                                  { "directory", templates },
-                                                                 { "MassProc", TOfficePlugin::HostAddress() } }),
+                                                                 { "MassProc", RecordingHostAddress() } }).Code,
               1);
     EXPECT_EQ(listed, QStringList({ "Другой.doc", "Новый.docx" }));
     EXPECT_EQ(checked, QStringList({ "<Вс>" }));

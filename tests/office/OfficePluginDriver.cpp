@@ -2,9 +2,9 @@
 
 #include "foundation/LibMessageBox.h"
 #include "foundation/LibPathsFiles.h"
-#include "foundation/LibValuesInString.h"
 #include "platform/PathTools.h"
 #include "tests/support/OfficeProcesses.h"
+#include "tests/support/RecordingHost.h"
 #include "tests/support/TestHome.h"
 
 #include <QAbstractButton>
@@ -14,53 +14,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include <dlfcn.h>
-
-namespace {
-
-QStringList gCaptions;
-
-void HostFieldName(int32_t *index, char *name, int32_t size)
+QString RecordingHostAddress()
 {
-    Utf8ToBuffer(*index >= 1 && *index <= gCaptions.size() ? gCaptions[*index - 1] : QString(), name, size);
-    ++*index;
-}
-
-const TMassProc gHost { &HostFieldName, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                        0,              0,       0 };
-
-} // namespace
-
-TOfficePlugin::TOfficePlugin(const char *file)
-{
-    FHandle = dlopen((QByteArray(ORNAVIK_BIN_DIR "/") + file).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (FHandle)
-        FInputOutputStr = reinterpret_cast<TInputOutputStrProc>(dlsym(FHandle, "InputOutputStr"));
-}
-
-TOfficePlugin::~TOfficePlugin()
-{
-    if (FHandle)
-        dlclose(FHandle);
-}
-
-int32_t TOfficePlugin::Command(const char *name, std::initializer_list<std::pair<const char *, QString>> keys)
-{
-    TStringSet set;
-    for (const auto &[key, value] : keys)
-        set.FindOrAdd(QString::fromLatin1(key))->SetValue(value);
-    const char *result = "";
-    return FInputOutputStr(name, set.GetTextUtf8().constData(), &result);
-}
-
-void TOfficePlugin::SetHostCaptions(const QStringList &captions)
-{
-    gCaptions = captions;
-}
-
-QString TOfficePlugin::HostAddress()
-{
-    return QString::number(reinterpret_cast<intptr_t>(&gHost));
+    return QString::number(reinterpret_cast<intptr_t>(&TRecordingHost::Full));
 }
 
 TModalScript::TModalScript()
@@ -147,7 +103,7 @@ void TOfficePluginTest::SetUp()
     FWayland = qgetenv("WAYLAND_DISPLAY");
     qunsetenv("DISPLAY");
     qunsetenv("WAYLAND_DISPLAY");
-    ASSERT_TRUE(Plugin.Loaded());
+    ASSERT_NE(Plugin.InputOutputStr, nullptr);
     Folder = TestHomePath(QString::fromLatin1(testing::UnitTest::GetInstance()->current_test_info()->name()));
     QDir(Folder).removeRecursively();
     QDir().mkpath(Folder);

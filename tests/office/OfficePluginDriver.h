@@ -1,8 +1,8 @@
-// The real office plug-ins loaded as the main library loads them, their commands
-// called as it calls them, and their modal windows answered as a user answers them.
+// The real office plug-ins' modal windows answered as a user answers them, and the
+// frame of a test of one plug-in.
 #pragma once
 
-#include "foundation/ModuleExports.h"
+#include "tests/support/PluginModule.h"
 
 #include <QDialog>
 #include <QList>
@@ -15,32 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <initializer_list>
-#include <utility>
 
 class QListWidget;
 class QMessageBox;
-
-class TOfficePlugin
-{
-public:
-    // file: "Docbridge.so" or "Sheetbridge.so" of the build.
-    explicit TOfficePlugin(const char *file);
-    ~TOfficePlugin();
-    TOfficePlugin(const TOfficePlugin &) = delete;
-    TOfficePlugin &operator=(const TOfficePlugin &) = delete;
-
-    bool Loaded() const { return FInputOutputStr != nullptr; }
-    int32_t Command(const char *name, std::initializer_list<std::pair<const char *, QString>> keys);
-
-    // A host whose columns are these captions; its address for "MassProc".
-    static void SetHostCaptions(const QStringList &captions);
-    static QString HostAddress();
-
-private:
-    void *FHandle = nullptr;
-    TInputOutputStrProc FInputOutputStr = nullptr;
-};
 
 struct TShownBox
 {
@@ -102,10 +79,14 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    TOfficePlugin Plugin;
+    TPluginModule Plugin;
     QString Folder;
 
 private:
     QByteArray FDisplay;
     QByteArray FWayland;
 };
+
+// The address of the recording host record, for "MassProc"; its columns are set with
+// TRecordingHost::Reset.
+QString RecordingHostAddress();
