@@ -211,6 +211,7 @@ int ShowFormulaWrong(QWidget *owner) { return Attention(owner, TxtFunctionError(
 int ShowRecalcIncomplete(QWidget *owner) { return Attention(owner, TxtRecalcIncomplete(), MbOk | MbIconWarning); }
 int ShowTooManyPriceTags(QWidget *owner) { return Attention(owner, TxtTooManyPriceTagsForOnePrint(), MbOk | MbIconWarning); }
 int ShowNeedSpreadsheet(QWidget *owner) { return Attention(owner, TxtNeedExcel97(), MbOk); }
+int ShowNeedWordProcessor(QWidget *owner) { return Attention(owner, TxtNeedWord97(), MbOk); }
 int ShowTemplateFieldsMatch(QWidget *owner) { return Attention(owner, TxtTemplateFieldsMatch(), MbOk); }
 int ShowChooseNeededRow(QWidget *owner) { return Attention(owner, TxtChooseNeededRow(), MbOk); }
 int ShowTemplateOpenFailed(QWidget *owner, const QString &path) { return Attention(owner, WithBlank(TxtTemplateOpenFailed(), path), MbOk | MbIconError); }

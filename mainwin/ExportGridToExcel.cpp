@@ -4,6 +4,7 @@
 #include "foundation/LibErrorLog.h"
 #include "foundation/LibMessageBox.h"
 #include "foundation/LibPathsFiles.h"
+#include "foundation/OvOldTune.h"
 #include "goods/GoodsSql.h"
 #include "goods/OvDBGrid.h"
 #include "goods/RowOperations.h"
@@ -34,18 +35,12 @@ TXlsxBorderStyle BorderStyleOf(const TBorderLine &line)
     return line.Weight >= 3 ? TXlsxBorderStyle::Medium : TXlsxBorderStyle::Thin;
 }
 
-// A stored colour number (red in the low byte) as 0xRRGGBB.
-unsigned RgbOfStoredColour(std::uint32_t colour)
-{
-    return ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
-}
-
 void SetEdge(TXlsxBorder &edge, const TBorderLine &line)
 {
     if (!line.InUse)
         return;
     edge.Style = BorderStyleOf(line);
-    edge.Color = RgbOfStoredColour(line.Color);
+    edge.Color = ColorOfSetting(int(line.Color)).rgb() & 0xFFFFFF;
 }
 
 // A colour of the grid as the fill the cell gets: the colour when its stored number is
