@@ -212,7 +212,6 @@ int ShowRecalcIncomplete(QWidget *owner) { return Attention(owner, TxtRecalcInco
 int ShowTooManyPriceTags(QWidget *owner) { return Attention(owner, TxtTooManyPriceTagsForOnePrint(), MbOk | MbIconWarning); }
 int ShowNeedWordProcessor(QWidget *owner) { return Attention(owner, TxtNeedWord97(), MbOk); }
 int ShowNeedSpreadsheet(QWidget *owner) { return Attention(owner, TxtNeedExcel97(), MbOk); }
-int ShowNeedWordProcessor(QWidget *owner) { return Attention(owner, TxtNeedWord97(), MbOk); }
 int ShowTemplateFieldsMatch(QWidget *owner) { return Attention(owner, TxtTemplateFieldsMatch(), MbOk); }
 int ShowChooseNeededRow(QWidget *owner) { return Attention(owner, TxtChooseNeededRow(), MbOk); }
 int ShowTemplateOpenFailed(QWidget *owner, const QString &path) { return Attention(owner, WithBlank(TxtTemplateOpenFailed(), path), MbOk | MbIconError); }

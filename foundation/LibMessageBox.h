@@ -142,8 +142,6 @@ int ShowTooManyPriceTags(QWidget *owner);
 int ShowNeedWordProcessor(QWidget *owner);
 // The spreadsheet a command needs cannot be run.
 int ShowNeedSpreadsheet(QWidget *owner);
-// The word processor a command needs cannot be run.
-int ShowNeedWordProcessor(QWidget *owner);
 // The boxes of the template check and of adding templates.
 int ShowTemplateFieldsMatch(QWidget *owner);
 int ShowChooseNeededRow(QWidget *owner);
