@@ -1,60 +1,22 @@
 #include "tests/office/OfficePluginDriver.h"
 
 #include "foundation/LibMessageBox.h"
-#include "foundation/LibValuesInString.h"
+#include "foundation/LibPathsFiles.h"
+#include "platform/PathTools.h"
+#include "tests/support/OfficeProcesses.h"
+#include "tests/support/RecordingHost.h"
+#include "tests/support/TestHome.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 
-#include <dlfcn.h>
-
-namespace {
-
-QStringList gCaptions;
-
-void HostFieldName(int32_t *index, char *name, int32_t size)
+QString RecordingHostAddress()
 {
-    Utf8ToBuffer(*index >= 1 && *index <= gCaptions.size() ? gCaptions[*index - 1] : QString(), name, size);
-    ++*index;
-}
-
-const TMassProc gHost { &HostFieldName, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                        0,              0,       0 };
-
-} // namespace
-
-TOfficePlugin::TOfficePlugin(const char *file)
-{
-    FHandle = dlopen((QByteArray(ORNAVIK_BIN_DIR "/") + file).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (FHandle)
-        FInputOutputStr = reinterpret_cast<TInputOutputStrProc>(dlsym(FHandle, "InputOutputStr"));
-}
-
-TOfficePlugin::~TOfficePlugin()
-{
-    if (FHandle)
-        dlclose(FHandle);
-}
-
-int32_t TOfficePlugin::Command(const char *name, std::initializer_list<std::pair<const char *, QString>> keys)
-{
-    TStringSet set;
-    for (const auto &[key, value] : keys)
-        set.FindOrAdd(QString::fromLatin1(key))->SetValue(value);
-    const char *result = "";
-    return FInputOutputStr(name, set.GetTextUtf8().constData(), &result);
-}
-
-void TOfficePlugin::SetHostCaptions(const QStringList &captions)
-{
-    gCaptions = captions;
-}
-
-QString TOfficePlugin::HostAddress()
-{
-    return QString::number(reinterpret_cast<intptr_t>(&gHost));
+    return QString::number(reinterpret_cast<intptr_t>(&TRecordingHost::Full));
 }
 
 TModalScript::TModalScript()
@@ -75,12 +37,10 @@ QStringList TModalScript::BoxTexts() const
 void TModalScript::Poll()
 {
     QWidget *modal = QApplication::activeModalWidget();
-    // A dialog comes back to the top whenever a box it opened closes: each window is
-    // answered once only, however the ticks fall.
-    if (!modal || !modal->isVisible() || FHandled.contains(modal))
+    if (!modal || !modal->isVisible() || FSeen.contains(modal))
         return;
-    FHandled.removeAll(nullptr);
-    FHandled.append(modal);
+    FSeen.removeAll(nullptr);
+    FSeen.append(modal);
     if (auto *box = qobject_cast<QMessageBox *>(modal)) {
         Answer(box);
         return;
@@ -94,7 +54,7 @@ void TModalScript::Poll()
     QTimer::singleShot(0, dialog, [dialog, action] {
         if (action)
             action(dialog);
-        else
+        if (dialog->isVisible())
             dialog->reject();
     });
 }
@@ -123,4 +83,39 @@ void TModalScript::Answer(QMessageBox *box)
     if (!press)
         press = box->buttons().value(0);
     QTimer::singleShot(0, press, &QAbstractButton::click);
+}
+
+QStringList ListItems(QListWidget *list)
+{
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items.append(list->item(i)->text());
+    return items;
+}
+
+QString OfficeProfilesRoot()
+{
+    return JoinPath(AppDataFolder(), QStringLiteral("office"));
+}
+
+void TOfficePluginTest::SetUp()
+{
+    FDisplay = qgetenv("DISPLAY");
+    FWayland = qgetenv("WAYLAND_DISPLAY");
+    qunsetenv("DISPLAY");
+    qunsetenv("WAYLAND_DISPLAY");
+    ASSERT_NE(Plugin.InputOutputStr, nullptr);
+    Folder = TestHomePath(QString::fromLatin1(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    QDir(Folder).removeRecursively();
+    QDir().mkpath(Folder);
+}
+
+void TOfficePluginTest::TearDown()
+{
+    EXPECT_TRUE(ProcessesNaming(OfficeProfilesRoot()).isEmpty()) << "an office outlived its command";
+    EXPECT_TRUE(ProcessesNaming(OfficeProfilesFolder()).isEmpty()) << "an office outlived its command";
+    if (!FDisplay.isEmpty())
+        qputenv("DISPLAY", FDisplay);
+    if (!FWayland.isEmpty())
+        qputenv("WAYLAND_DISPLAY", FWayland);
 }
