@@ -226,6 +226,7 @@ int ShowProgramAlreadyRunning(QWidget *owner) { return Attention(owner, TxtProgr
 int ShowSheetTemplateCreateError(QWidget *owner) { return ShowMessageBox(owner, TxtSheetTemplateCreateError(), TxtAttentionError(), MbOk); }
 int ShowDocumentCreateError(QWidget *owner) { return ShowMessageBox(owner, TxtDocumentCreateError(), TxtAttentionError(), MbOk); }
 int ShowExportTableError(QWidget *owner) { return Attention(owner, TxtExportTableError(), MbOk | MbIconError); }
+int ShowPriceListInUse(QWidget *owner, const QString &path) { return Attention(owner, WithBlank(TxtPriceListInUse(), path), MbOk | MbIconWarning); }
 // clang-format on
 
 QString ApplicationTitle()

@@ -166,3 +166,5 @@ int ShowSheetTemplateCreateError(QWidget *owner);
 int ShowDocumentCreateError(QWidget *owner);
 // The grid export could not be written.
 int ShowExportTableError(QWidget *owner);
+// The price list is open in an office, which would keep showing the earlier one.
+int ShowPriceListInUse(QWidget *owner, const QString &path);
