@@ -5,6 +5,7 @@
 #include "foundation/LibPluginProtocol.h"
 #include "foundation/LibPluginWindow.h"
 #include "platform/PathTools.h"
+#include "plugins/office/ImpMSExcel.h"
 
 #include <QFileInfo>
 
@@ -40,20 +41,19 @@ bool ImportFileFound(const TPluginCall &call)
 
 int32_t ImportXlsEx(TPluginCall &call)
 {
-    if (!ImportFileFound(call)) {
-        SetPluginResult(call.Result, {});
-        return 1;
-    }
-    return 0;
+    if (ImportFileFound(call))
+        ImportFromWorkbook(call.Text(u"filename"), call.Host);
+    SetPluginResult(call.Result, {});
+    return 1;
 }
 
 int32_t ImportXlsExString(TPluginCall &call)
 {
-    if (!ImportFileFound(call)) {
-        call.Answer({ { "OutPutText", QString() }, { "result", QStringLiteral("-1") } });
-        return 1;
-    }
-    return 0;
+    QString text;
+    if (ImportFileFound(call))
+        text = ImportWorkbookToText(call.Text(u"filename"), call.Text(u"fieldsName"));
+    call.Answer({ { "OutPutText", text }, { "result", QStringLiteral("-1") } });
+    return 1;
 }
 
 // Windows without an owner clear the handle first; the workbook import puts it back
