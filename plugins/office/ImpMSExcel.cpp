@@ -49,6 +49,7 @@ constexpr int kListLeft = 10;
 constexpr int kListTop = 26;
 constexpr int kListWidth = 50;
 constexpr int kRowHeight = 22;
+constexpr int kLabelTop = 6;
 
 int Attention(QWidget *owner, const QString &text)
 {
@@ -351,17 +352,6 @@ TImpXLS_::TImpXLS_(const QString &source, const TMassProc *host, const QString &
     MyStaticText1->SetFormLook(14);
     MyStaticText1->setMinimumHeight(4 * MyStaticText1->LineHeight() + 4);
 
-    auto *captions = new QWidget(this);
-    Label1 = new QLabel(captions);
-    Label1->setObjectName("Label1");
-    SetControlCaption(Label1, TxtColumn());
-    Label1->move(kListLeft, 0);
-    Label2 = new QLabel(captions);
-    Label2->setObjectName("Label2");
-    SetControlCaption(Label2, TxtColumnName());
-    Label2->move(kCheckLeft, 0);
-    captions->setFixedHeight(Label1->sizeHint().height());
-
     ScrollBox1 = new QScrollArea(this);
     ScrollBox1->setObjectName("ScrollBox1");
     ScrollBox1->setWidgetResizable(false);
@@ -406,7 +396,6 @@ TImpXLS_::TImpXLS_(const QString &source, const TMassProc *host, const QString &
     buttons->addWidget(BitBtn2);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(MyStaticText1);
-    layout->addWidget(captions);
     layout->addWidget(ScrollBox1, 1);
     layout->addLayout(buttons);
     resize(kCheckLeft + kCheckWidth + 50, 440);
@@ -466,6 +455,15 @@ void TImpXLS_::BuildFieldChecks()
     area->setObjectName("FieldArea");
     area->setAutoFillBackground(true);
     area->setBackgroundRole(QPalette::Base);
+    // The captions scroll with the rows they head.
+    Label1 = new QLabel(area);
+    Label1->setObjectName("Label1");
+    SetControlCaption(Label1, TxtColumn());
+    Label1->move(kListLeft, kLabelTop);
+    Label2 = new QLabel(area);
+    Label2->setObjectName("Label2");
+    SetControlCaption(Label2, TxtColumnName());
+    Label2->move(kCheckLeft, kLabelTop);
     FieldChecks.clear();
     ColumnLists.clear();
     for (qsizetype i = 0; i < FImport.Fields.size(); ++i) {

@@ -121,8 +121,9 @@ public:
     TXlsImport &Import() { return FImport; }
 
     TMyStaticText *MyStaticText1;
-    QLabel *Label1;
-    QLabel *Label2;
+    // The captions over the lists and the boxes, made with them.
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
     QScrollArea *ScrollBox1;
     QPushButton *BitBtn1;
     QPushButton *BitBtn2;

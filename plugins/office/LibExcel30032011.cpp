@@ -1425,7 +1425,11 @@ QString ImportValueText(double value, sal_Int16 kind)
         return kind & util::NumberFormat::TIME ? QLocale().toString(moment, QLocale::ShortFormat)
                                                : QLocale().toString(moment.date(), QLocale::ShortFormat);
     }
-    return QLocale().toString(value, 'g', 15);
+    // Without group separators: an article number 2001 stays "2001", and a price
+    // reads back as a number.
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'g', 15);
 }
 
 } // namespace

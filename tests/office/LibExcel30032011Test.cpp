@@ -431,14 +431,14 @@ TEST(LibExcel30032011Import, CellsReadAsTheirValuesInTheLocalesFormABlockAtATime
     ASSERT_TRUE(ExcelAddWorkbook());
     const uno::Reference<lang::XComponent> workbook = ExcelActiveWorkbookObject();
     XlImportUseWorkbook(ExcelApplication(), workbook);
-    ASSERT_TRUE(ExcelSetRange(1, "A1:C1", QVariantList { QVariantList { "Хлеб", 12.5, 46082 } }));
+    ASSERT_TRUE(ExcelSetRange(1, "A1:E1", QVariantList { QVariantList { "Хлеб", 12.5, 46082, 2001, 1234.5 } }));
     const uno::Reference<container::XIndexAccess> sheets(
         uno::Reference<sheet::XSpreadsheetDocument>(workbook, uno::UNO_QUERY_THROW)->getSheets(), uno::UNO_QUERY_THROW);
     const uno::Reference<sheet::XSpreadsheet> sheet(sheets->getByIndex(0), uno::UNO_QUERY_THROW);
     const auto cell = [&](const char *address) {
         return sheet->getCellRangeByName(rtl::OUString::createFromAscii(address))->getCellByPosition(0, 0);
     };
-    // C1 shows as a date, C2 as a date with its time; B2 and D2 are formulas.
+    // C1 shows as a date, C2 as a date with its time; B2 and D2 are formulas, A2 is empty.
     const uno::Reference<util::XNumberFormatTypes> types(
         uno::Reference<util::XNumberFormatsSupplier>(workbook, uno::UNO_QUERY_THROW)->getNumberFormats(),
         uno::UNO_QUERY_THROW);
@@ -453,8 +453,11 @@ TEST(LibExcel30032011Import, CellsReadAsTheirValuesInTheLocalesFormABlockAtATime
 
     const std::optional<QList<QStringList>> block = XlImportBlockValues("$A$1", 2, 4);
     ASSERT_TRUE(block);
-    EXPECT_EQ(*block,
-              (QList<QStringList> { { "Хлеб", "12,5", "01.03.2026", "" }, { "", "25", "01.03.2026 18:00", "Хлеб!" } }));
+    EXPECT_EQ(
+        *block,
+        (QList<QStringList> { { "Хлеб", "12,5", "01.03.2026", "2001" }, { "", "25", "01.03.2026 18:00", "Хлеб!" } }));
+    // No group separators: numbers read back as numbers.
+    EXPECT_EQ(XlImportCellValue("E1"), "1234,5");
     EXPECT_EQ(XlImportCellValue("B1"), "12,5");
     EXPECT_EQ(XlImportCellValue("$C$1"), "01.03.2026");
     EXPECT_EQ(XlImportCellValue("A2"), "");
