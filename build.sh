@@ -22,7 +22,7 @@ PACKAGES=(
     libzip-dev libpugixml-dev poppler-utils
     fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea
     mdbtools-dev mdbtools pxlib-dev
-    fontconfig desktop-file-utils
+    fontconfig desktop-file-utils xdg-utils
     openbox xdotool imagemagick
 )
 

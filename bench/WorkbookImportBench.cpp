@@ -7,13 +7,9 @@
 #include "bench/GrowthRatio.h"
 #include "bench/SeededGoods.h"
 #include "foundation/LibImportKivo.h"
-#include "goods/OrnavikTab.h"
-#include "goods/OvDBGrid.h"
-#include "goods/OvPapki.h"
-#include "goods/OvTuneDBGrid.h"
 #include "mainwin/HostMassProc.h"
-#include "mainwin/OvImport.h"
 #include "plugins/import/LibTuneFileImport.h"
+#include "tests/support/GoodsHost.h"
 #include "tests/support/ModalWatcher.h"
 #include "tests/support/OfficeUser.h"
 #include "tests/support/OoxmlFixtures.h"
@@ -69,25 +65,7 @@ void ImportSelection(benchmark::State &state)
         QTemporaryDir folder;
         TSqlConnection connection;
         SeedGoodsDatabase(folder, connection, 100);
-        TOrnavikTab goods;
-        goods.SetConnection(&connection);
-        goods.SetTableName("Tab1");
-        goods.SetReady(true);
-        TOvDBGrid grid;
-        grid.SetDataSet(&goods);
-        TOvTuneDBGrid keeper;
-        keeper.SetDBGrid(&grid);
-        TOvPapkiA tree;
-        tree.SetConnection(&connection);
-        tree.onChangePapki = [&](QObject *, const QList<int> &keys) { goods.SetFolderFilter(keys); };
-        tree.Reload();
-        TOvImport import(nullptr);
-        import.SetOrnavikTab(&goods);
-        import.SetOvPapkiA(&tree);
-        import.SetOvTuneDBGrid(&keeper);
-        import.SetOvDBGrid(&grid);
-        SetMassProcImport(&import);
-        InitMassProc(0);
+        TGoodsHost host(connection);
 
         double seconds = 0;
         TModalWatcher watcher("ImpXLS_", [](QDialog *dialog) {
@@ -108,7 +86,6 @@ void ImportSelection(benchmark::State &state)
                 dialog->reject();
         };
         ImportFromExcel(workbook, HostMassProc());
-        SetMassProcImport(nullptr);
         const int imported = connection.QueryValue("SELECT count(*) FROM tab1").toInt() - 100;
         if (imported != rows)
             state.SkipWithError("not every row was imported");

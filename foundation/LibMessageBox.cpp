@@ -37,22 +37,24 @@ public:
             box.setIcon(QMessageBox::NoIcon);
             break;
         }
-        QPushButton *defaultButton = nullptr;
+        QList<QPushButton *> buttons;
         switch (request.Flags & MbButtonsMask) {
         case MbYesNoCancel:
-            defaultButton = box.addButton(QMessageBox::Yes);
-            box.addButton(QMessageBox::No);
-            box.setEscapeButton(box.addButton(QMessageBox::Cancel));
+            buttons = { box.addButton(QMessageBox::Yes), box.addButton(QMessageBox::No),
+                        box.addButton(QMessageBox::Cancel) };
+            box.setEscapeButton(buttons.last());
             break;
         case MbYesNo:
-            defaultButton = box.addButton(QMessageBox::Yes);
-            box.setEscapeButton(box.addButton(QMessageBox::No));
+            buttons = { box.addButton(QMessageBox::Yes), box.addButton(QMessageBox::No) };
+            box.setEscapeButton(buttons.last());
             break;
         default:
-            defaultButton = box.addButton(QMessageBox::Ok);
-            box.setEscapeButton(defaultButton);
+            buttons = { box.addButton(QMessageBox::Ok) };
+            box.setEscapeButton(buttons.first());
             break;
         }
+        QPushButton *defaultButton =
+            (request.Flags & MbDefButton2) && buttons.size() > 1 ? buttons.at(1) : buttons.first();
         // The buttons speak the program's language whatever Qt translations are installed.
         const std::pair<QMessageBox::StandardButton, const char *> captions[] = { { QMessageBox::Yes, "&Да" },
                                                                                   { QMessageBox::No, "&Нет" },
@@ -208,12 +210,22 @@ int ShowFormulaRight(QWidget *owner) { return Attention(owner, TxtAllCorrect(), 
 int ShowFormulaWrong(QWidget *owner) { return Attention(owner, TxtFunctionError(), MbOk); }
 int ShowRecalcIncomplete(QWidget *owner) { return Attention(owner, TxtRecalcIncomplete(), MbOk | MbIconWarning); }
 int ShowTooManyPriceTags(QWidget *owner) { return Attention(owner, TxtTooManyPriceTagsForOnePrint(), MbOk | MbIconWarning); }
+int ShowNeedWordProcessor(QWidget *owner) { return Attention(owner, TxtNeedWord97(), MbOk); }
+int ShowNeedSpreadsheet(QWidget *owner) { return Attention(owner, TxtNeedExcel97(), MbOk); }
+int ShowTemplateFieldsMatch(QWidget *owner) { return Attention(owner, TxtTemplateFieldsMatch(), MbOk); }
+int ShowChooseNeededRow(QWidget *owner) { return Attention(owner, TxtChooseNeededRow(), MbOk); }
+int ShowTemplateOpenFailed(QWidget *owner, const QString &path) { return Attention(owner, WithBlank(TxtTemplateOpenFailed(), path), MbOk | MbIconError); }
+int ShowNoTemplateToAddChosen(QWidget *owner) { return ShowMessageBox(owner, TxtChooseNeededTemplate(), WithBlank(TxtAttention(), TxtNoTemplateChosen()), MbOk); }
+int AskDeleteWaitingTemplate(QWidget *owner, const QString &name) { return Attention(owner, TxtConfirmTemplateDelete() + QStringLiteral(" \"") + name + u'"', MbYesNo | MbIconQuestion | MbDefButton2); }
+int AskOverwriteTemplate(QWidget *owner) { return Attention(owner, TxtTemplateExistsOverwritePrompt(), MbYesNo | MbIconWarning); }
+int AskCheckTemplateFields(QWidget *owner) { return Attention(owner, TxtCheckTagFieldsMatchPrompt(), MbYesNo); }
+int AskEditThisTemplate(QWidget *owner) { return Attention(owner, TxtEditThisTemplatePrompt(), MbYesNo); }
 int ShowFieldValueRefused(QWidget *owner, const QString &caption) { return Attention(owner, TxtFieldValueInvalid() + QStringLiteral(" \"") + caption + u'"', MbOk | MbIconWarning); }
 int ShowDatabaseBusy(QWidget *owner) { return Attention(owner, TxtDatabaseBusy(), MbOk | MbIconWarning); }
 int ShowProgramAlreadyRunning(QWidget *owner) { return Attention(owner, TxtProgramAlreadyRunning(), MbOk); }
-int ShowNeedWordProcessor(QWidget *owner) { return Attention(owner, TxtNeedWord97(), MbOk); }
 int ShowSheetTemplateCreateError(QWidget *owner) { return ShowMessageBox(owner, TxtSheetTemplateCreateError(), TxtAttentionError(), MbOk); }
 int ShowDocumentCreateError(QWidget *owner) { return ShowMessageBox(owner, TxtDocumentCreateError(), TxtAttentionError(), MbOk); }
+int ShowExportTableError(QWidget *owner) { return Attention(owner, TxtExportTableError(), MbOk | MbIconError); }
 // clang-format on
 
 QString ApplicationTitle()

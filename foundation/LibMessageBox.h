@@ -16,6 +16,8 @@ enum TMessageBoxFlag {
     MbIconQuestion = 0x20,
     MbIconWarning = 0x30,
     MbIconInformation = 0x40,
+    // The second button is the default one (No on a Yes/No box).
+    MbDefButton2 = 0x100,
     // A Help button beside the others: it opens the help and leaves the box open.
     MbHelp = 0x4000,
 };
@@ -56,8 +58,9 @@ TMessageBoxService *SetMessageBoxService(TMessageBoxService *service);
 QString ApplicationTitle();
 void SetApplicationTitle(const QString &title);
 
-// Every named box goes through this. The first button is the default one; Escape
-// answers Cancel where there is one, No on a Yes/No box, OK on an OK box.
+// Every named box goes through this. The first button is the default one unless the
+// flags hold MbDefButton2; Escape answers Cancel where there is one, No on a Yes/No
+// box, OK on an OK box.
 int ShowMessageBox(QWidget *owner, const QString &text, const QString &caption, int flags);
 
 // Boxes whose buttons and icon the caller gives.
@@ -135,6 +138,22 @@ int ShowFormulaWrong(QWidget *owner);
 int ShowRecalcIncomplete(QWidget *owner);
 // A print whose rows ask for more tags than one print makes (MaxTagsPerPrint).
 int ShowTooManyPriceTags(QWidget *owner);
+// The word processor a command needs cannot be run.
+int ShowNeedWordProcessor(QWidget *owner);
+// The spreadsheet a command needs cannot be run.
+int ShowNeedSpreadsheet(QWidget *owner);
+// The boxes of the template check and of adding templates.
+int ShowTemplateFieldsMatch(QWidget *owner);
+int ShowChooseNeededRow(QWidget *owner);
+// "Не удалось открыть шаблон ценника:", a blank and the path.
+int ShowTemplateOpenFailed(QWidget *owner, const QString &path);
+// Caption "Внимание! Не выбран шаблон ценника!".
+int ShowNoTemplateToAddChosen(QWidget *owner);
+// The name in double quotes; No is the default.
+int AskDeleteWaitingTemplate(QWidget *owner, const QString &name);
+int AskOverwriteTemplate(QWidget *owner);
+int AskCheckTemplateFields(QWidget *owner);
+int AskEditThisTemplate(QWidget *owner);
 // A value the column does not take: "Недопустимое значение поля" and the column's
 // caption in double quotes.
 int ShowFieldValueRefused(QWidget *owner, const QString &caption);
@@ -142,8 +161,8 @@ int ShowFieldValueRefused(QWidget *owner, const QString &caption);
 int ShowDatabaseBusy(QWidget *owner);
 // A second start while a copy of the program runs on the same data folder.
 int ShowProgramAlreadyRunning(QWidget *owner);
-// The word processor a command needs cannot be run.
-int ShowNeedWordProcessor(QWidget *owner);
 // The two failures of a word-processor print job.
 int ShowSheetTemplateCreateError(QWidget *owner);
 int ShowDocumentCreateError(QWidget *owner);
+// The grid export could not be written.
+int ShowExportTableError(QWidget *owner);

@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -301,6 +302,14 @@ QString WorkFolder()
 QString OfficeProfilesFolder()
 {
     return DataSubFolder(kOfficeFolderName);
+}
+
+bool IsAllowedTemplateName(const QString &name)
+{
+    if (name == u"." || name == u"..")
+        return false;
+    return std::none_of(name.begin(), name.end(),
+                        [](QChar each) { return each == u'/' || each.category() == QChar::Other_Control; });
 }
 
 QString TemplateFolderFor(const QString &folder, bool useIt)

@@ -99,6 +99,9 @@ QString TemplateFolder();
 QString NewTemplateFolder();
 // folder when useIt, else TemplateFolder().
 QString TemplateFolderFor(const QString &folder, bool useIt);
+// A name a template file of a folder can have: no "/", no control character or line
+// break, and not "." or "..".
+bool IsAllowedTemplateName(const QString &name);
 // Remembers the chosen template folder for the running module.
 void SetTemplateFolderChoice(const QString &folder, bool useIt);
 // The chosen folder while it is chosen and exists; once it is found missing the choice

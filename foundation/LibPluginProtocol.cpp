@@ -4,6 +4,7 @@
 #include "foundation/LibPluginWindow.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -31,6 +32,24 @@ private:
 };
 
 } // namespace
+
+QStringList HostFieldCaptions(const TMassProc &host)
+{
+    // Callers pass at least 1024 bytes, zero-terminated by the host.
+    constexpr int32_t kCaptionBytes = 1024;
+    QStringList captions;
+    if (!host.GetFieldName)
+        return captions;
+    std::vector<char> name(kCaptionBytes, 0);
+    for (int32_t index = 1;;) {
+        name[0] = 0;
+        host.GetFieldName(&index, name.data(), kCaptionBytes);
+        const QString caption = Utf8FromBuffer(name.data(), kCaptionBytes);
+        if (caption.isEmpty())
+            return captions;
+        captions.append(caption);
+    }
+}
 
 bool IsPluginCommand(const char *command, const char *known)
 {

@@ -8,6 +8,7 @@
 #include "foundation/ModuleExports.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <initializer_list>
@@ -19,6 +20,10 @@ bool IsPluginCommand(const char *command, const char *known);
 // Keeps text as the module's result text, valid until the next call into the
 // module, and points *result at it.
 void SetPluginResult(const char **result, QByteArray text);
+
+// The host's column captions: GetFieldName from index 1 until it gives an empty
+// caption; none without that slot.
+QStringList HostFieldCaptions(const TMassProc &host);
 
 // Who owns the windows a command shows.
 enum class TPluginOwner {

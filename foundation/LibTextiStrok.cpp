@@ -523,6 +523,7 @@
     X(TxtInTemplate, "В шаблоне ценника") \
     X(TxtPriceTagTemplate, "Шаблон ценника") \
     X(TxtTemplateFieldsMatch, "Поля шаблона ценника соответствуют полям таблицы!") \
+    X(TxtTemplateOpenFailed, "Не удалось открыть шаблон ценника:") \
     X(TxtTemplateFieldsMismatch, "Поля шаблона ценника не соответствуют полям таблицы!") \
     X(TxtReplaceWithTableFieldNames, "Измените их на соответствующие значения, используя для замены имена полей таблицы...") \
     X(TxtCheckTagFieldsMatchPrompt, "Проверить соответствие полей ценника и таблицы?") \
@@ -707,7 +708,8 @@
     X(TxtTooManyPriceTagsForOnePrint, "Слишком много ценников для одной печати!") \
     X(TxtFieldValueInvalid, "Недопустимое значение поля") \
     X(TxtDatabaseBusy, "База данных занята другой программой, повторите попытку позже!") \
-    X(TxtProgramAlreadyRunning, "Программа уже запущена!")
+    X(TxtProgramAlreadyRunning, "Программа уже запущена!") \
+    X(TxtExportTableError, "Ошибка при экспорте таблицы!")
 // clang-format on
 
 namespace {

@@ -239,6 +239,11 @@ bool CopyRows(TSqlConnection *connection, const QString &sql, const QVariantList
 
 } // namespace
 
+bool OpenSqlRows(TSqlDataSet &reader, TSqlConnection *connection, const TSqlRows &rows)
+{
+    return OpenRows(reader, connection, rows.Sql, rows.Values, rows.Filter);
+}
+
 QStringList ClipboardLines(const QString &text)
 {
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));

@@ -65,6 +65,10 @@ bool ClearColumnSql(TSqlConnection *connection, const TSqlRows &rows, const QStr
 bool PasteColumnSql(TSqlConnection *connection, const TSqlRows &rows, int folder, int recNo, const QString &column);
 bool PasteBlockSql(TSqlConnection *connection, const TSqlRows &rows, int folder, int recNo, const QStringList &columns);
 
+// Reads the rows shown into the reader, with the program's field text (money with the
+// locale's separator, dates as the grid shows them); false when they cannot be read.
+bool OpenSqlRows(TSqlDataSet &reader, TSqlConnection *connection, const TSqlRows &rows);
+
 // The rows of the folder that meet the condition (required) and, when given, the
 // filter; 0 on a failure.
 int CountRowsSql(TSqlConnection *connection, const QString &table, const TSqlFilter *filter, int folder,

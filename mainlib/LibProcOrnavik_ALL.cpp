@@ -6,6 +6,7 @@
 #include "mainlib/LibBoxINIFile.h"
 #include "mainlib/LibFormatFields.h"
 #include "mainlib/LibPlugins.h"
+#include "mainlib/LibPricesForDll.h"
 #include "platform/DesktopLauncher.h"
 
 #include <QStringList>
@@ -218,8 +219,11 @@ int RunOwnCommand(const TRoute &route, const char *params, const char **result)
         gHideFirmFlag = value && value->GetValueBool();
         return 1;
     }
-    // "PrintPriceList" comes with the library's price list.
-    return 0;
+    // "PrintPriceList": an empty text, not a value string.
+    *result = "";
+    const TFieldStr *folder = input.Find(u"dirdat");
+    const TFieldStr *file = input.Find(u"filename");
+    return PrintPriceList(folder ? folder->GetValue() : QString(), file ? file->GetValue() : QString()) ? 1 : 0;
 }
 
 TMassProc CopyHost(const TMassProc *host)

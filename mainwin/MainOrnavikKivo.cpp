@@ -32,6 +32,7 @@
 #include "mainwin/OvImport.h"
 #include "mainwin/OvLincsMainWindow.h"
 #include "mainwin/OvLoadSaveTunes.h"
+#include "mainwin/OvPrices.h"
 #include "mainwin/ProgramStart.h"
 #include "platform/PathTools.h"
 #include "platform/SqlConnection.h"
@@ -287,8 +288,8 @@ void TMainOrnavikKivo_::CreateActions()
     AddAction(QStringLiteral("ActionFormuli"), &TxtFormulasInPriceTags, {}, false);
     AddAction(QStringLiteral("ActionFormati"), &TxtFormatsInPriceTags, {}, false);
     // Price list and export.
-    AddAction(QStringLiteral("ActionExportDannux"), &TxtPriceList);
-    AddAction(QStringLiteral("ActionExportExcel"), &TxtExportToExcel);
+    AddAction(QStringLiteral("ActionExportDannux"), &TxtPriceList, {}, false);
+    AddAction(QStringLiteral("ActionExportExcel"), &TxtExportToExcel, {}, false);
     // Import: its component binds them.
     AddAction(QStringLiteral("ActionOpenFile"), &TxtImportFromExcelWorkbook, {}, false);
     AddAction(QStringLiteral("ActionOpenOpened"), &TxtImportFromOpenWorkbook, {}, false);
@@ -590,6 +591,11 @@ void TMainOrnavikKivo_::CreateWorkArea()
     OvFormatiFormuli1->SetOvDBGrid(OvDBGrid);
     OvFormatiFormuli1->SetAActionManager(ActionManager1);
     OvImport1->SetOvFormatiFormuli(OvFormatiFormuli1);
+    OvPrices1 = new TOvPrices(this);
+    OvPrices1->SetOrnavikTab(OrnavikTab);
+    OvPrices1->SetOvPapkiA(OvPapkiA);
+    OvPrices1->SetOvDBGrid(OvDBGrid);
+    OvPrices1->SetAActionManager(ActionManager1);
     LincsMainWindow1 = new TLincsMainWindow(this);
     LincsMainWindow1->SetEditPrintCennici(EditPrintCennici1);
     LincsMainWindow1->SetControlBarN1(ControlBar1);

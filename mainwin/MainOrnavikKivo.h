@@ -36,6 +36,7 @@ class TOvEditTable;
 class TOvImport;
 class TOvPapkiA;
 class TOvPodskazki;
+class TOvPrices;
 class TOvTuneDBGrid;
 struct TElementDragObject;
 class TOvTuneConnection;
@@ -115,6 +116,7 @@ public:
     TEditPrintCennici *EditPrintCennici1;
     TOvFindFiltr *OvFindFiltr1;
     TOvFormatiFormuli *OvFormatiFormuli1;
+    TOvPrices *OvPrices1;
     TLincsMainWindow *LincsMainWindow1;
     TLoadSaveTunes *LoadSaveTunes1;
     QTimer *Timer1;

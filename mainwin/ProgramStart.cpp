@@ -6,7 +6,9 @@
 #include "foundation/LibTextiStrok.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QWidget>
@@ -180,6 +182,20 @@ TProgramInstance::TProgramInstance(const QString &dataFolder, QObject *parent)
     FLock.setStaleLockTime(0);
 }
 
+bool TProgramInstance::TakeOverEmptyLock()
+{
+    // A copy killed between making the lock file and writing its process id leaves a
+    // lock nobody can be asked about; once it is clearly old, it is no one's.
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    const QFileInfo lock(FLockFileName);
+    if (FLock.error() != QLockFile::LockFailedError || FLock.getLockInfo(&pid, &host, &application) ||
+        !lock.exists() || lock.lastModified().secsTo(QDateTime::currentDateTime()) < kEmptyLockAge)
+        return false;
+    return FLock.removeStaleLockFile() && FLock.tryLock(0);
+}
+
 TProgramInstance::~TProgramInstance()
 {
     delete FServer;
@@ -190,7 +206,7 @@ bool TProgramInstance::Acquire()
 {
     if (FLock.isLocked())
         return true;
-    if (!FLock.tryLock(0))
+    if (!FLock.tryLock(0) && !TakeOverEmptyLock())
         return false;
     FServer = new QLocalServer;
     FServer->setSocketOptions(QLocalServer::UserAccessOption);

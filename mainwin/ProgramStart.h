@@ -80,6 +80,10 @@ public:
     std::function<void()> OnShowWanted;
 
 private:
+    bool TakeOverEmptyLock();
+
+    // Seconds after which a lock file without a process id is taken over.
+    static constexpr int kEmptyLockAge = 10;
     QString FLockFileName;
     QString FServerName;
     QLockFile FLock;

@@ -56,16 +56,6 @@ QString WithoutExtension(const QString &name)
     return name.left(name.size() - FileExtension(name).size());
 }
 
-// A name a file of the folder can have: no "/", no control character or line break,
-// and not "." or "..".
-bool IsAllowedTemplateName(const QString &name)
-{
-    if (name == u"." || name == u"..")
-        return false;
-    return std::none_of(name.begin(), name.end(),
-                        [](QChar each) { return each == u'/' || each.category() == QChar::Other_Control; });
-}
-
 } // namespace
 
 QStringList OpenableDocumentExtensions()

@@ -379,7 +379,9 @@ bool TOfficeSession::Start()
             d->Profile = std::move(profile);
             return true;
         }
-        if (!d->Process.Ended() || !OfficeAsksRestart(d->Process.ExitCode()))
+        // Now and then an office that was just ended leaves the next one ending at once
+        // without an error and without answering: that one is started again too.
+        if (!d->Process.Ended() || !(OfficeAsksRestart(d->Process.ExitCode()) || d->Process.ExitCode() == 0))
             break;
         d->Process.End();
     }

@@ -1,18 +1,15 @@
 // The loads of the import dialogs and their saved settings.
 #include "plugins/import/ImportLoader.h"
 
+#include "foundation/LibPluginProtocol.h"
 #include "foundation/LibSysAllStrings.h"
 #include "foundation/LibTextiStrok.h"
 #include "foundation/LibValuesInString.h"
 #include "mainwin/CrCRSS.h"
 #include "plugins/import/ImportMessages.h"
 
-#include <vector>
-
 namespace {
 
-// Callers pass at least this much room for a caption.
-constexpr int kCaptionBytes = 1024;
 // The host takes captions of at most this many characters.
 constexpr int kCaptionCharacters = 255;
 
@@ -53,23 +50,6 @@ TImportLoader::TImportLoader(const TMassProc *host, TImportLoaderOptions options
     : FHost(host ? *host : TMassProc {})
     , FOptions(std::move(options))
 {
-}
-
-QStringList HostFieldCaptions(const TMassProc &host)
-{
-    QStringList captions;
-    if (!host.GetFieldName)
-        return captions;
-    std::vector<char> name(kCaptionBytes, 0);
-    for (int32_t index = 1;;) {
-        name[0] = 0;
-        host.GetFieldName(&index, name.data(), kCaptionBytes);
-        const QString caption = Utf8FromBuffer(name.data(), kCaptionBytes);
-        if (caption.isEmpty())
-            break;
-        captions.append(caption);
-    }
-    return captions;
 }
 
 void TImportLoader::BuildMappingRows()

@@ -15,9 +15,6 @@
 
 class QWidget;
 
-// The host's column captions: GetFieldName from 1 until an empty one; none without it.
-QStringList HostFieldCaptions(const TMassProc &host);
-
 // The rows of an open source, as a load reads them.
 class TImportRows
 {

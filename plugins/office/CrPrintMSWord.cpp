@@ -1,17 +1,23 @@
 #include "plugins/office/CrPrintMSWord.h"
 
+#include "foundation/LibErrorLog.h"
+#include "foundation/LibPathsFiles.h"
 #include "foundation/LibPluginWindow.h"
 #include "foundation/LibSetCaptions.h"
 #include "foundation/LibTextiStrok.h"
 #include "foundation/OvDeferredMessage.h"
 #include "foundation/OvOldTune.h"
 #include "goods/WindowPlacement.h"
+#include "platform/DesktopLauncher.h"
+#include "platform/office/OfficeConvert.h"
 
+#include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include <algorithm>
+#include <thread>
 
 TOutputCountdown::TOutputCountdown(int pause, std::function<void()> onTick, std::function<void()> onExpired,
                                    std::unique_ptr<TDeferredTimer> ticks)
@@ -143,4 +149,44 @@ int AskOutputChoice(const QString &firstChoice)
     TCrPrintMSWord_ dialog(PluginOwnerWindow(), firstChoice);
     dialog.exec();
     return dialog.Choice();
+}
+
+namespace {
+
+// Prints the document through our office. The office takes seconds: the window keeps
+// painting meanwhile but takes no input, so nothing else starts in between.
+bool PrintDocument(const QString &file, QString &error)
+{
+    bool printed = false;
+    QEventLoop wait;
+    std::thread printer([&] {
+        TOfficeConvert office(OfficeProfilesFolder());
+        printed = office.Print(file);
+        error = office.LastError();
+        QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+    printer.join();
+    return printed;
+}
+
+} // namespace
+
+void DeliverOutput(int choice, const QString &document, const QStringList &extensions)
+{
+    switch (choice) {
+    case OutputOpen:
+        OpenDocumentWithDesktop(document, extensions);
+        break;
+    case OutputPrint: {
+        QString error;
+        if (!PrintDocument(document, error)) {
+            WriteErrorLog(QStringLiteral("Printing \"%1\" failed: %2").arg(document, error));
+            OpenDocumentWithDesktop(document, extensions);
+        }
+        break;
+    }
+    default:
+        break;
+    }
 }

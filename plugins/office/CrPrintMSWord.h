@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -89,3 +90,9 @@ private:
 // Shows the dialog modally: OutputOpen, OutputPrint or OutputNone. firstChoice as for
 // the dialog.
 int AskOutputChoice(const QString &firstChoice = QString());
+
+// Does what the dialog answered with a made document: OutputOpen hands it to the
+// desktop (an existing file of one of the extensions only), OutputPrint prints it
+// through our office; a print that fails is logged and the document opened instead, so
+// that the tags are not lost.
+void DeliverOutput(int choice, const QString &document, const QStringList &extensions);

@@ -27,6 +27,25 @@ using TExcelJobProgress = std::function<void(const QString &step, int maximum, i
 // The job: runs on the worker thread, reports through the callback, answers its result.
 using TExcelPrintJob = std::function<int(const TExcelJobProgress &progress)>;
 
+// What a print job is given.
+struct TExcelLabelJob
+{
+    QString TemplateFile; // .xlsx, or .xls converted first
+    QString OutputFile; // .xlsx, or .xls converted last
+    // The print table: line 0 the captions, then one line a tag, cells TAB-separated.
+    QString TableText;
+    QString FirmName;
+    bool NoFirm = false; // the tags leave the firm out (the header still names it)
+    QString WorkFolder; // where .xls workbooks are converted
+    QString OfficeFolder; // the profiles of the offices that convert them
+};
+
+// The print job: the template's label laid out over the pages of its first sheet as
+// the printing office breaks it into pages, one copy filled per tag, the copies left
+// over emptied, the firm in the header and the date and page number in the footer; the
+// output written whole at the end, or not at all.
+int RunExcelLabelJob(const TExcelLabelJob &job, const TExcelJobProgress &progress);
+
 // The panel's caption for a step name (compared upper-cased); empty for a name that
 // has none, which leaves the caption as it was.
 QString ExcelJobStepCaption(const QString &step);

@@ -1,12 +1,55 @@
 #include "plugins/office/ImpCenMSWord.h"
 
-// The dialog comes with the template commands; until then the import commands answer 0.
-bool AddTemplatesWithHost(const TMassProc &, const QString &, const QString &)
+#include "foundation/LibPluginWindow.h"
+#include "plugins/office/CrNextMSWord.h"
+#include "plugins/office/ImpCNNMSWord.h"
+#include "plugins/office/TemplateFieldCheck.h"
+
+#include <utility>
+
+namespace {
+
+bool ShowAddDialog(std::optional<TMassProc> host, const QString &fields, const QString &templateFolder,
+                   const QString &waitingFolder)
 {
-    return false;
+    // Without a template folder an added template would land in the current folder.
+    if (templateFolder.isEmpty())
+        return false;
+    TImpCenMSWord_ dialog(std::move(host), fields, templateFolder, waitingFolder, PluginOwnerWindow());
+    dialog.exec();
+    return true;
 }
 
-bool AddTemplatesWithFields(const QString &, const QString &, const QString &)
+} // namespace
+
+TTemplateAddKind WordTemplateKind()
 {
-    return false;
+    return { { QStringLiteral("doc"), QStringLiteral("docx") }, QStringLiteral(".DOC"), QStringLiteral("doc"),
+             TTemplateAddKind::TReselect::ByIndex };
+}
+
+TImpCenMSWord_::TImpCenMSWord_(std::optional<TMassProc> host, const QString &fields, const QString &templateFolder,
+                               const QString &waitingFolder, QWidget *owner)
+    : TTemplateAddForm(WordTemplateKind(), templateFolder, waitingFolder, "SBWord", owner)
+{
+    setObjectName("ImpCenMSWord_");
+    Flow().CheckHook = [this, host, fields](const QString &file) {
+        CheckWordTemplate(CheckCaptions(host ? &*host : nullptr, fields), file, this);
+    };
+    Flow().EditHook = [host, fields](const QString &file) {
+        if (host)
+            EditTemplateWithHost(*host, file);
+        else
+            EditTemplateWithFields(fields, file);
+    };
+}
+
+bool AddTemplatesWithHost(const TMassProc &host, const QString &templateFolder, const QString &waitingFolder)
+{
+    return ShowAddDialog(host, QString(), templateFolder, waitingFolder);
+}
+
+bool AddTemplatesWithFields(const QString &fields, const QString &templateFolder, const QString &waitingFolder)
+{
+    return ShowAddDialog(std::nullopt, fields, templateFolder, waitingFolder);
 }

@@ -3,6 +3,7 @@
 
 #include "foundation/Bcompon.h"
 #include "foundation/LibMessageBox.h"
+#include "foundation/LibPluginProtocol.h"
 #include "foundation/LibPluginWindow.h"
 #include "foundation/LibSetCaptions.h"
 #include "foundation/LibSysAllStrings.h"

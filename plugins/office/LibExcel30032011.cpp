@@ -8,6 +8,7 @@
 #include "platform/PathTools.h"
 #include "platform/office/OfficeSession.h"
 #include "platform/office/UnoValues.h"
+#include "platform/office/XlsxPageLayout.h"
 #include "plugins/office/LibAddressExcel.h"
 #include "plugins/office/LibTableInStrings.h"
 
@@ -1010,6 +1011,23 @@ int XlGetRowHeight(const TXlSheet &sheet)
     }
 }
 
+bool XlProbePageExtents(const TXlSheet &sheet, TCellRange &horizontal, TCellRange &vertical)
+{
+    if (!sheet.Workbook.File)
+        return false;
+    try {
+        // As far as the spreadsheet's probe cell "IV65536" made the sheet used.
+        const TXlsxPageLayout layout(*sheet.Workbook.File, FileSheet(sheet));
+        if (const int column = layout.SecondPageColumn(256))
+            horizontal = TCellRange { 1, 1, 1, column };
+        if (const int row = layout.SecondPageRow(65536))
+            vertical = TCellRange { 1, 1, row, 1 };
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 namespace {
 
 uno::Reference<beans::XPropertyContainer> UserProperties(const uno::Reference<lang::XComponent> &document)
@@ -1371,9 +1389,11 @@ QString XlRangeText(const uno::Reference<table::XCellRange> &range)
     return text;
 }
 
-QString XlRangeFormulaText(const uno::Reference<table::XCellRange> &range)
+QString XlRangeFormulaText(const uno::Reference<table::XCellRange> &range, bool *read)
 {
     QString text;
+    if (read)
+        *read = true;
     try {
         // A one-cell range is read as that cell.
         const uno::Sequence<uno::Sequence<rtl::OUString>> rows =
@@ -1383,6 +1403,8 @@ QString XlRangeFormulaText(const uno::Reference<table::XCellRange> &range)
             for (sal_Int32 row = 0; row < rows.getLength(); ++row)
                 text += FromUno(rows[row][column]);
     } catch (...) {
+        if (read)
+            *read = false;
         ShowMessageBox(nullptr, ErrorText(std::current_exception()), QStringLiteral("GetTextFromRange-1"), MbOk);
     }
     return text;

@@ -94,6 +94,14 @@ int XlGetStandardWidth(const TXlSheet &sheet);
 bool XlSetRowHeight(const TXlSheet &sheet, int height);
 int XlGetRowHeight(const TXlSheet &sheet);
 
+// Where the printing office breaks the sheet into pages: horizontal becomes "A1" to the
+// first cell right of the first break across, vertical "A1" to the first cell below
+// the first break down; each keeps what the caller put in when there is no break in
+// the first 256 columns and 65536 rows (none at all for a sheet fit to pages). Worked
+// out from the workbook file; false (the extents unchanged) for a workbook of our
+// office, which the print job never probes.
+bool XlProbePageExtents(const TXlSheet &sheet, TCellRange &horizontal, TCellRange &vertical);
+
 // Custom document properties (numbers), names compared without regard to case.
 bool XlHasDocProperty(const TXlWorkbook &workbook, const QString &name);
 bool XlSetDocProperty(const TXlWorkbook &workbook, const QString &name, double value);
@@ -146,8 +154,10 @@ bool XlNextField(const css::uno::Reference<css::table::XCellRange> &range);
 // The texts of the range's cells joined; on failure the error is shown
 // ("GetTextFromRange-1") and the text read so far given.
 QString XlRangeText(const css::uno::Reference<css::table::XCellRange> &range);
-// The formulas of the range's cells joined column by column, top to bottom.
-QString XlRangeFormulaText(const css::uno::Reference<css::table::XCellRange> &range);
+// The formulas of the range's cells joined column by column, top to bottom; on failure
+// the error is shown ("GetTextFromRange-1"), the text read so far given and *read (when
+// given) set false.
+QString XlRangeFormulaText(const css::uno::Reference<css::table::XCellRange> &range, bool *read = nullptr);
 
 // The workbook import: the workbook the import opened in its office.
 void XlImportUseWorkbook(TOfficeSession *office, const css::uno::Reference<css::lang::XComponent> &workbook);

@@ -276,7 +276,9 @@ bool TCNNMSW::AssembleDocument(const QStringList &filled, int &end)
     if (filled.isEmpty())
         return false;
     const int sheets = int(filled.size()) + 1;
-    Progress(2, sheets, 0, std::max(sheets - 2, 1));
+    // The bar runs over the sheets joined to the first, and is full once the first holds them.
+    const int joins = std::max(sheets - 2, 1);
+    Progress(2, sheets, 0, joins);
     TDocxDocument output;
     if (!output.Open(filled.first()))
         return false;
@@ -284,8 +286,9 @@ bool TCNNMSW::AssembleDocument(const QStringList &filled, int &end)
         TDocxDocument next;
         if (!next.Open(filled[n]) || !output.AppendDocument(next))
             return false;
-        Progress(2, sheets, n, sheets - 2);
+        Progress(2, sheets, n, joins);
     }
+    Progress(2, sheets, joins, joins);
     output.SetCompany(FFirmName);
     if (!HasExtension(FOutputFile, QStringLiteral("doc")))
         return output.Save(FOutputFile);

@@ -1,11 +1,19 @@
 // The string commands of the Sheetbridge module.
 #include "plugins/office/ProcsMSExcel.h"
 
+#include "foundation/ClipboardText.h"
 #include "foundation/LibMessageBox.h"
+#include "foundation/LibPathsFiles.h"
 #include "foundation/LibPluginProtocol.h"
 #include "foundation/LibPluginWindow.h"
-#include "platform/PathTools.h"
+#include "plugins/office/CrPrintMSExcel.h"
+#include "plugins/office/DlgPrnCNNExel.h"
+#include "plugins/office/ImpCNNMSExcel.h"
+#include "plugins/office/ImpCenMSExcel.h"
 #include "plugins/office/ImpMSExcel.h"
+#include "plugins/office/LibExcel30032011.h"
+#include "plugins/office/PrnCnnTxtMSWordFVer004.h"
+#include "plugins/office/TemplateMarkers.h"
 
 #include <QFileInfo>
 
@@ -13,19 +21,75 @@ namespace {
 
 using enum TPluginOwner;
 
-// The workbook templates of the folder "source", one name a line, in name order.
-int32_t GetListLabelTemplate(TPluginCall &call)
+const QStringList kWorkbookExtensions { QStringLiteral("xls"), QStringLiteral("xlsx") };
+
+// A print: the window runs the job on the prepared table; a made workbook goes where
+// the output dialog says. Without an office for a .xls workbook the install message
+// is shown and the command fails; the host lives on, as ending it would lose its
+// unsaved goods table.
+int32_t Print(const TPluginCall &call, const QString &preparedTable)
 {
-    QString folder = call.Text(u"source");
-    while (folder.endsWith(u'/'))
-        folder.chop(1);
-    if (folder.isEmpty()) {
-        SetPluginResult(call.Result, {});
+    TExcelLabelJob job;
+    job.TemplateFile = call.Text(u"LabelTemplate");
+    job.OutputFile = call.Text(u"FilePriceLabels");
+    job.TableText = preparedTable;
+    job.FirmName = call.Text(u"firma");
+    job.NoFirm = call.Flag(u"enf");
+    job.WorkFolder = WorkFolder();
+    job.OfficeFolder = OfficeProfilesFolder();
+    const int result =
+        RunExcelPrintWindow([job](const TExcelJobProgress &progress) { return RunExcelLabelJob(job, progress); });
+    if (result == XlJobNoSpreadsheet) {
+        ShowNeedSpreadsheet(nullptr);
         return 0;
     }
-    const QStringList names = ListFilesSorted(folder, { QStringLiteral("xls"), QStringLiteral("xlsx") });
-    call.Answer({ { "result", names.join(u'\n') } });
+    if (result != XlJobDone)
+        return 0;
+    DeliverOutput(AskExcelOutputChoice(), job.OutputFile, kWorkbookExtensions);
     return 1;
+}
+
+int32_t PrintFromFileCommand(TPluginCall &call)
+{
+    return Print(call, PreparePrintTableFromFile(call.Text(u"fileNameTxt")));
+}
+
+int32_t PrintFromTextCommand(TPluginCall &call)
+{
+    return Print(call, PreparePrintTableFromText(call.Text(u"tableTxt")));
+}
+
+int32_t PrintFromClipboardCommand(TPluginCall &call)
+{
+    return Print(call, PreparePrintTableFromText(ClipboardText()));
+}
+
+// The markers of the template's label "cell_0", read through our office from a .xls
+// or .xlsx workbook alike. No office, or a workbook that does not open: an empty
+// answer; no label: the command fails.
+int32_t GetFieldsLabelTemplate(TPluginCall &call)
+{
+    QString text;
+    bool labelRead = true;
+    if (XlStartSession()) {
+        if (XlOpenWorkbook(call.Text(u"fileName"))) {
+            const css::uno::Reference<css::table::XCellRange> label = XlNamedRange(QStringLiteral("cell_0"));
+            labelRead = label.is();
+            if (labelRead)
+                text = XlRangeText(label);
+            XlCloseWorkbookUnsaved();
+        }
+        XlEndSession();
+    }
+    if (!labelRead)
+        return 0;
+    call.Answer({ { "result", FieldMarkersOfText(text) } });
+    return 1;
+}
+
+int32_t GetListLabelTemplate(TPluginCall &call)
+{
+    return ListLabelTemplates(call, kWorkbookExtensions);
 }
 
 // The import of a workbook that is not there ends with a warning; "@" names the
@@ -56,6 +120,26 @@ int32_t ImportXlsExString(TPluginCall &call)
     return 1;
 }
 
+int32_t CheckWithHostCommand(TPluginCall &call)
+{
+    return CheckTemplate(call.Text(u"fileName"), &call.Host, QString()) ? 1 : 0;
+}
+
+int32_t CheckWithFieldsCommand(TPluginCall &call)
+{
+    return CheckTemplate(call.Text(u"fileName"), nullptr, call.Text(u"fields")) ? 1 : 0;
+}
+
+int32_t AddWithHostCommand(TPluginCall &call)
+{
+    return AddTemplates(call.Text(u"directory"), call.Text(u"directorynew"), &call.Host, QString()) ? 1 : 0;
+}
+
+int32_t AddWithFieldsCommand(TPluginCall &call)
+{
+    return AddTemplates(call.Text(u"directory"), call.Text(u"directorynew"), nullptr, call.Text(u"fields")) ? 1 : 0;
+}
+
 // Windows without an owner clear the handle first; the workbook import puts it back
 // once its dialog is closed. There is no "EditLabelTemplateMSExcelLast" here, though
 // the main library routes it to this module. A command whose work is not part of the
@@ -65,26 +149,30 @@ const TPluginCommand kCommands[] = {
       { "fileNameTxt", "FilePriceLabels", "firma", "LabelTemplate" },
       false,
       None,
-      nullptr },
+      PrintFromFileCommand },
     { "PrintPriceLabelsIzTxtMSExcelMemLast",
       { "tableTxt", "FilePriceLabels", "firma", "LabelTemplate" },
       false,
       None,
-      nullptr },
+      PrintFromTextCommand },
     { "PrintPriceLabelsIzTxtMSExcelClipboardLast",
       { "FilePriceLabels", "firma", "LabelTemplate" },
       false,
       None,
-      nullptr },
+      PrintFromClipboardCommand },
     { "EditLabelTemplateMSExcelFileLast", { "fileName", "fields" }, false, None, nullptr },
-    { "CheckLabelTemplateMSExcelLast", { "fileName" }, true, Host, nullptr },
-    { "CheckLabelTemplateMSExcelFileLast", { "fileName", "fields" }, false, None, nullptr },
-    { "GetFieldsLabelTemplateMSExcelLast", { "fileName" }, false, Host, nullptr },
+    { "CheckLabelTemplateMSExcelLast", { "fileName" }, true, Host, CheckWithHostCommand },
+    { "CheckLabelTemplateMSExcelFileLast", { "fileName", "fields" }, false, None, CheckWithFieldsCommand },
+    { "GetFieldsLabelTemplateMSExcelLast", { "fileName" }, false, Host, GetFieldsLabelTemplate },
     { "GetListLabelTemplateLast", { "source" }, false, Host, GetListLabelTemplate },
-    { "ImportLabelTemplateMSExcelLast", { "directorynew", "directory" }, true, None, nullptr },
-    { "ImportLabelTemplateLast", { "directorynew", "directory" }, true, None, nullptr },
-    { "ImportLabelTemplateMSExcelFileLast", { "directorynew", "directory", "fields" }, false, None, nullptr },
-    { "ImportLabelTemplateFileLast", { "directorynew", "directory", "fields" }, false, None, nullptr },
+    { "ImportLabelTemplateMSExcelLast", { "directorynew", "directory" }, true, None, AddWithHostCommand },
+    { "ImportLabelTemplateLast", { "directorynew", "directory" }, true, None, AddWithHostCommand },
+    { "ImportLabelTemplateMSExcelFileLast",
+      { "directorynew", "directory", "fields" },
+      false,
+      None,
+      AddWithFieldsCommand },
+    { "ImportLabelTemplateFileLast", { "directorynew", "directory", "fields" }, false, None, AddWithFieldsCommand },
     { "ImportXlsEx", { "filename" }, true, NoneWhileRunning, ImportXlsEx },
     { "ImportXlsExString", { "fieldsName", "filename" }, false, None, ImportXlsExString },
 };

@@ -1,6 +1,8 @@
 #include "plugins/office/TemplateMarkers.h"
 
+#include "foundation/LibPluginProtocol.h"
 #include "foundation/LibSysAllStrings.h"
+#include "platform/PathTools.h"
 
 QString FieldMarkersOfText(const QString &text)
 {
@@ -18,4 +20,16 @@ QString FieldMarkersOfText(const QString &text)
         from = close + 1;
     }
     return TrimBlanks(markers);
+}
+
+int32_t ListLabelTemplates(TPluginCall &call, const QStringList &extensions)
+{
+    SetPluginResult(call.Result, QByteArray());
+    QString source = call.Text(u"source");
+    while (source.endsWith(u'/'))
+        source.chop(1);
+    if (source.isEmpty())
+        return 0;
+    call.Answer({ { "result", ListFilesSorted(source, extensions).join(u'\n') } });
+    return 1;
 }

@@ -44,6 +44,12 @@ TEST(LibMessageBox, NamedBoxesCarryTheirTextsButtonsAndIcons)
           "База данных занята другой программой, повторите попытку позже!", MbOk | MbIconWarning },
         { "already running", [] { return ShowProgramAlreadyRunning(nullptr); }, "Внимание!",
           "Программа уже запущена!", MbOk },
+        { "delete waiting template", [] { return AskDeleteWaitingTemplate(nullptr, "a b.doc"); }, "Внимание!",
+          "Подтвердите удаление шаблона ценника \"a b.doc\"", MbYesNo | MbIconQuestion | MbDefButton2 },
+        { "no template to add", [] { return ShowNoTemplateToAddChosen(nullptr); },
+          "Внимание! Не выбран шаблон ценника!", "Выберите необходимый шаблон ценника.", MbOk },
+        { "template open failed", [] { return ShowTemplateOpenFailed(nullptr, "/t/a.doc"); }, "Внимание!",
+          "Не удалось открыть шаблон ценника: /t/a.doc", MbOk | MbIconError },
     };
     for (const Case &c : cases) {
         TScriptedMessageBoxes boxes;
@@ -74,6 +80,20 @@ TEST(LibMessageBox, QtBoxDefaultsToTheFirstButton)
         QTest::keyClick(box, Qt::Key_Return);
     });
     EXPECT_EQ(AskConfirmDelete(nullptr), IdYes);
+}
+
+TEST(LibMessageBox, QtBoxDefaultsToTheSecondButtonWhenAsked)
+{
+    for (const auto &[flags, answer] : { std::pair { MbYesNo | MbDefButton2, IdNo },
+                                         std::pair { MbYesNoCancel | MbDefButton2, IdNo },
+                                         std::pair { MbOk | MbDefButton2, IdOk } }) {
+        QTimer::singleShot(0, [] {
+            QWidget *box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        EXPECT_EQ(ShowMessageBox(nullptr, "?", "Внимание!", flags), answer) << flags;
+    }
 }
 
 TEST(LibMessageBox, QtBoxShowsTheCaptionTextButtonsAndIcon)

@@ -2,14 +2,10 @@
 // forwarder (the real OrnavikLibKivo.so and Textsource.so) with the main program's host
 // record over a seeded goods database.
 #include "foundation/LibImportKivo.h"
-#include "goods/OrnavikTab.h"
-#include "goods/OvDBGrid.h"
-#include "goods/OvPapki.h"
-#include "goods/OvTuneDBGrid.h"
 #include "mainwin/HostMassProc.h"
-#include "mainwin/OvImport.h"
 #include "platform/SqlConnection.h"
 #include "plugins/import/LibTuneFileImport.h"
+#include "tests/support/GoodsHost.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/ShippedDatabase.h"
 #include "tests/support/TestHome.h"
@@ -26,26 +22,9 @@ TEST(TextImportEndToEnd, ASilentReloadPutsTheRowsIntoTheCurrentFolderAndOneUndoT
     ASSERT_TRUE(connection.Exec("INSERT INTO TablePapki (name, caption) VALUES ('Молочное', 'Молочное')"));
     ASSERT_TRUE(connection.Exec("INSERT INTO tab1 (i2, FIELD1) VALUES (1, 'Кефир')"));
     ASSERT_TRUE(connection.Exec("INSERT INTO tab1 (i2, FIELD1) VALUES (NULL, 'Хлеб')"));
-    TOrnavikTab goods;
-    goods.SetConnection(&connection);
-    goods.SetTableName("Tab1");
-    goods.SetReady(true);
-    TOvDBGrid grid;
-    grid.SetDataSet(&goods);
-    TOvTuneDBGrid keeper;
-    keeper.SetDBGrid(&grid);
-    TOvPapkiA tree;
-    tree.SetConnection(&connection);
-    tree.onChangePapki = [&](QObject *, const QList<int> &keys) { goods.SetFolderFilter(keys); };
-    tree.Reload();
-    TOvImport import(nullptr);
-    import.SetOrnavikTab(&goods);
-    import.SetOvPapkiA(&tree);
-    import.SetOvTuneDBGrid(&keeper);
-    import.SetOvDBGrid(&grid);
-    SetMassProcImport(&import);
-    InitMassProc(0);
-    tree.SelectFolder(1);
+    TGoodsHost host(connection);
+    TOrnavikTab &goods = host.Goods;
+    host.Tree.SelectFolder(1);
     ASSERT_EQ(goods.RecordCount(), 1);
 
     // A Windows-1251 file with TABs, and settings saved for it: load from the end.
@@ -81,5 +60,4 @@ TEST(TextImportEndToEnd, ASilentReloadPutsTheRowsIntoTheCurrentFolderAndOneUndoT
 
     ASSERT_TRUE(connection.RollbackLevel());
     EXPECT_EQ(connection.QueryValue("SELECT count(*) FROM tab1").toInt(), 2);
-    SetMassProcImport(nullptr);
 }

@@ -72,6 +72,10 @@ QStringList DefinedDynamicSymbols(const QString &path)
         // Version nodes of the script itself are absolute symbols, not exports.
         if (parts.size() >= 2 && parts[parts.size() - 2] == "A")
             continue;
+        // A local symbol in the dynamic table (a library type's typeinfo the version
+        // script made local) cannot be looked up: it is no export.
+        if (parts.size() >= 2 && QStringLiteral("bdrt").contains(parts[parts.size() - 2]))
+            continue;
         names.append(name.section('@', 0, 0));
     }
     names.sort();

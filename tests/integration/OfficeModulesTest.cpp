@@ -1,56 +1,18 @@
 // The two office plug-ins loaded as the main library loads them, and their commands
 // called as it calls them.
-#include "foundation/LibValuesInString.h"
-#include "foundation/ModuleExports.h"
+#include "tests/support/PluginModule.h"
 
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 namespace {
-
-struct TModule
-{
-    explicit TModule(const char *file)
-    {
-        Handle = dlopen((QByteArray(ORNAVIK_BIN_DIR "/") + file).constData(), RTLD_NOW | RTLD_LOCAL);
-        if (!Handle)
-            return;
-        GetVersia = reinterpret_cast<TPluginVersionProc>(dlsym(Handle, "GetVersia"));
-        InputOutputStr = reinterpret_cast<TInputOutputStrProc>(dlsym(Handle, "InputOutputStr"));
-        SyncApp = reinterpret_cast<TSyncAppProc>(dlsym(Handle, "SyncApp"));
-    }
-    ~TModule()
-    {
-        if (Handle)
-            dlclose(Handle);
-    }
-
-    // The answer, and whether the result pointer was left as the caller set it.
-    std::pair<int32_t, bool> Command(const char *name, std::initializer_list<std::pair<const char *, QString>> keys)
-    {
-        TStringSet set;
-        for (const auto &[key, value] : keys)
-            set.FindOrAdd(QString::fromLatin1(key))->SetValue(value);
-        static const char untouched[] = "";
-        const char *result = untouched;
-        const int32_t answer = InputOutputStr(name, set.GetTextUtf8().constData(), &result);
-        return { answer, result == untouched };
-    }
-
-    void *Handle = nullptr;
-    TPluginVersionProc GetVersia = nullptr;
-    TInputOutputStrProc InputOutputStr = nullptr;
-    TSyncAppProc SyncApp = nullptr;
-};
 
 TEST(OfficeModules, GetVersiaBeforeAnythingElseAnswersTheVersionText)
 {
     for (const auto &[file, version] : { std::pair { "Docbridge.so", "Docbridge.dll - 25.07.2013" },
                                          std::pair { "Sheetbridge.so", "Sheetbridge.dll - 18.03.2012" } }) {
-        TModule module(file);
+        TPluginModule module(file);
         ASSERT_NE(module.GetVersia, nullptr) << file;
         EXPECT_STREQ(module.GetVersia(), version);
     }
@@ -82,12 +44,12 @@ TEST(OfficeModules, CommandsThatCannotRunAnswer0WithTheResultUntouchedAndNoWindo
         { "Sheetbridge.so", "PrintPriceLabelsIzTxtMSExcelFileLast", { { "fileNameTxt", "t.txt" } } },
     };
     for (const Case &c : cases) {
-        TModule module(c.file);
+        TPluginModule module(c.file);
         ASSERT_NE(module.InputOutputStr, nullptr) << c.file;
         module.SyncApp(0);
-        const auto [answer, untouched] = module.Command(c.command, c.keys);
-        EXPECT_EQ(answer, 0) << c.file << " " << c.command;
-        EXPECT_TRUE(untouched) << c.file << " " << c.command;
+        const TPluginAnswer answer = module.Command(c.command, c.keys);
+        EXPECT_EQ(answer.Code, 0) << c.file << " " << c.command;
+        EXPECT_FALSE(answer.Answered) << c.file << " " << c.command;
         EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()) << c.file << " " << c.command;
     }
 }

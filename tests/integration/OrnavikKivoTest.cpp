@@ -74,7 +74,15 @@ TEST_F(OrnavikKivoTest, ARunningProgramHoldsItsDataFolder)
     ASSERT_TRUE(program.waitForStarted(10000));
     QLockFile probe(lockFile);
     probe.setStaleLockTime(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(lockFile); }, 20000));
+    // The lock is the program's once its process id is in it.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            qint64 pid = 0;
+            QString host;
+            QString application;
+            return probe.getLockInfo(&pid, &host, &application) && pid == program.processId();
+        },
+        20000));
     EXPECT_FALSE(probe.tryLock(0));
     program.kill();
     ASSERT_TRUE(program.waitForFinished(10000));

@@ -88,6 +88,7 @@ TEST(SetupKivo, UnattendedInstallIntoAFreshHome)
     }
     const QString dataFolder = home + "/.local/share/Belmarsk/Ornavik - kivo(USER)";
     EXPECT_TRUE(QFileInfo(dataFolder + "/ornavik-tresk/index.htm").isFile());
+    EXPECT_TRUE(QFileInfo(dataFolder + "/CNN/Ценник.docx").isFile());
     EXPECT_EQ(ModeOf(dataFolder + "/db/ov.mdb"), 0600u);
     EXPECT_FALSE(QFileInfo::exists(dataFolder + "/SETUP_KIVO"));
 

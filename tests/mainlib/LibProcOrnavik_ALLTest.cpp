@@ -295,10 +295,3 @@ TEST_F(LibProcOrnavik_ALLTest, ShowLabelTemplateOpensOnlyAnExistingTemplateAndAn
         EXPECT_EQ(desktop.Opened.size(), c.Opened ? 1 : 0) << qPrintable(c.Path);
     }
 }
-
-TEST_F(LibProcOrnavik_ALLTest, PriceListAnswersZeroForNow)
-{
-    const TReply reply = Command("PrintPriceList", Params({ { "filename", "x" }, { "dirdat", "y" } }));
-    EXPECT_EQ(reply.Number, 0);
-    EXPECT_FALSE(reply.Touched);
-}

@@ -2,7 +2,6 @@
 
 #include "foundation/LibPathsFiles.h"
 #include "foundation/LibTextiStrok.h"
-#include "foundation/OvDeferredMessage.h"
 #include "goods/OrnavikTab.h"
 #include "goods/OvDBGrid.h"
 #include "goods/OvTuneConnection.h"
@@ -35,8 +34,6 @@ protected:
 
     void SetUp() override
     {
-        // A report an earlier test left waiting is not this test's.
-        DeferredMessage().SetTimer(std::make_unique<TQtDeferredTimer>());
         ClearTestDataFolders();
         InstallShippedDatabase();
         TSqlConnection seed;

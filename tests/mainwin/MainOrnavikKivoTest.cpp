@@ -398,7 +398,7 @@ TEST_F(MainOrnavikKivoTest, NewTemplateRoadAsksTheKindAndCloses)
     EXPECT_TRUE(DatedCopies().isEmpty());
 }
 
-TEST_F(MainOrnavikKivoTest, ActionsCarryTheirNamesCaptionsAndShortcutsAndWaitDisabled)
+TEST_F(MainOrnavikKivoTest, ActionsCarryTheirNamesCaptionsAndShortcuts)
 {
     TMainOrnavikKivo_ window;
     struct TCase
@@ -419,12 +419,11 @@ TEST_F(MainOrnavikKivoTest, ActionsCarryTheirNamesCaptionsAndShortcutsAndWaitDis
         EXPECT_EQ(action->toolTip(), each.Caption) << each.Name;
         EXPECT_EQ(action->shortcut(), each.Shortcut) << each.Name;
     }
-    for (const QString &name : window.PendingActionNames())
-        EXPECT_FALSE(window.Action(name)->isEnabled()) << name.toStdString();
-    // The 2 of price list and grid export.
-    EXPECT_EQ(window.PendingActionNames().size(), 2);
+    // Every command has its component now.
+    EXPECT_EQ(window.PendingActionNames(), QStringList());
     for (const char *bound : { "ActionSave", "ActionPrintCennici", "ActionPapkaCennic", "ActionFind", "ActionFormati",
-                               "ActionDeleteRow", "ActionOpenFile", "ActionLoadExData" })
+                               "ActionDeleteRow", "ActionOpenFile", "ActionLoadExData", "ActionExportDannux",
+                               "ActionExportExcel" })
         EXPECT_FALSE(window.PendingActionNames().contains(bound)) << bound;
 
     // Buttons show their own captions and hints over the actions.

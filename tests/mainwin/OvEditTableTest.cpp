@@ -4,7 +4,6 @@
 #include "foundation/LibPasswords.h"
 #include "foundation/LibPathsFiles.h"
 #include "foundation/LibTextiStrok.h"
-#include "foundation/OvDeferredMessage.h"
 #include "foundation/OvOldTune.h"
 #include "goods/OrnavikTab.h"
 #include "goods/OvDBGrid.h"
@@ -47,8 +46,6 @@ protected:
 
     void SetUp() override
     {
-        // A report an earlier test left waiting is not this test's.
-        DeferredMessage().SetTimer(std::make_unique<TQtDeferredTimer>());
         ClearTestDataFolders();
         InstallShippedDatabase();
         TSqlConnection seed;

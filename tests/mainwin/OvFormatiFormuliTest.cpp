@@ -4,6 +4,7 @@
 #include "foundation/LibPasswords.h"
 #include "foundation/LibPathsFiles.h"
 #include "foundation/LibTextiStrok.h"
+#include "foundation/OvDeferredMessage.h"
 #include "goods/OvDBGrid.h"
 #include "mainwin/MainOrnavikKivo.h"
 #include "platform/SqlConnection.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +97,11 @@ TEST_F(OvFormatiFormuliTest, WithoutTheLibraryTheGridHasNoFormulas)
     SetMainLibraryFolder(empty.path());
     FWindow->OvFormatiFormuli1->EditFormulasCommand();
     EXPECT_EQ(FWindow->OvDBGrid->MyFormuli(), "");
+    // The missing library is told, here and not in a later test.
+    ASSERT_TRUE(QTest::qWaitFor([] { return !DeferredMessage().IsPending(); }, TDeferredMessage::kDelay + 3000));
+    ASSERT_FALSE(FBoxes.Shown.isEmpty());
+    EXPECT_TRUE(FBoxes.Shown.last().Text.startsWith(TxtCheckLibraryPresent()))
+        << FBoxes.Shown.last().Text.toStdString();
 }
 
 TEST_F(OvFormatiFormuliTest, PasswordsRefuseTheirDialogs)

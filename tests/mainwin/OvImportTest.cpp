@@ -7,7 +7,6 @@
 #include "foundation/LibTextiStrok.h"
 #include "foundation/LibValuesInString.h"
 #include "foundation/OpenedFiles.h"
-#include "foundation/OvDeferredMessage.h"
 #include "foundation/OvOldTune.h"
 #include "goods/OrnavikTab.h"
 #include "goods/OvPapki.h"
@@ -52,8 +51,6 @@ class OvImportTest : public testing::Test
 protected:
     void SetUp() override
     {
-        // A report an earlier test left waiting is not this test's.
-        DeferredMessage().SetTimer(std::make_unique<TQtDeferredTimer>());
         ClearTestDataFolders();
         InstallShippedDatabase();
         {

@@ -9,6 +9,7 @@
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestHome.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -170,4 +171,22 @@ TEST(ProgramInstanceTest, TheLockOfACopyThatIsGoneIsTakenOver)
     // A copy that ends normally leaves the folder free.
     instance.reset();
     EXPECT_TRUE(later.Acquire());
+}
+
+// A copy killed between making its lock file and writing its process id: the empty lock
+// holds while it is fresh, and is taken over once it is old.
+TEST(ProgramInstanceTest, AnEmptyLockIsTakenOverOnceItIsOld)
+{
+    const QString folder = TestHomePath("instance/empty");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    TProgramInstance instance(folder);
+    QFile lock(instance.LockFileName());
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.close();
+    EXPECT_FALSE(instance.Acquire());
+
+    ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    lock.close();
+    EXPECT_TRUE(instance.Acquire());
 }

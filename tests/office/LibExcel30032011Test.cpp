@@ -334,6 +334,12 @@ TEST_F(LibExcel30032011Test, RangeReadersJoinTheCellsInTheirOrder)
     EXPECT_EQ(XlRangeText(uno::Reference<table::XCellRange>()), "");
     ASSERT_EQ(boxes.Shown.size(), 1);
     EXPECT_EQ(boxes.Shown[0].Caption, "GetTextFromRange-1");
+    bool read = true;
+    EXPECT_EQ(XlRangeFormulaText(Cells("A1:B2"), &read), "<a>=1+1<b><d>");
+    EXPECT_TRUE(read);
+    EXPECT_EQ(XlRangeFormulaText(uno::Reference<table::XCellRange>(), &read), "");
+    EXPECT_FALSE(read);
+    EXPECT_EQ(boxes.Shown.size(), 2);
 }
 
 TEST_F(LibExcel30032011Test, TheEditorsCellsAreMergedWrittenFramedAndCleared)

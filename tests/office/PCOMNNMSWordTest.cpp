@@ -252,6 +252,23 @@ TEST_F(TCNNMSWTest, TheFirmGoesIntoTheLabelsOnceAndIntoFooterAndCompanyAlways)
     }
 }
 
+// The template the set-up installs: forty labels an A4 page, every marker of the shipped
+// goods table filled, the date left to the word processor.
+TEST_F(TCNNMSWTest, TheShippedTemplatePrintsFortyTagsAPage)
+{
+    QString table = "Товар\tАртикул\tЦена\tСтрана\r\n";
+    for (int tag = 1; tag <= 41; ++tag)
+        table += TagName(tag) + "\tА-" + QString::number(tag) + u'\t' + TagPrice(tag) + "\tРоссия\r\n";
+    const TJob job = Run(ORNAVIK_DATA_DIR "/CNN/Ценник.docx", table);
+    ASSERT_EQ(job.End, JobMade);
+    ASSERT_EQ(LabelCounts(job.Printed), (QList<int> { 40, 1 }));
+    const TPrintedLabel &last = job.Printed.Pages[1][0];
+    EXPECT_EQ(last.Text, kFirm + "\n" + TagName(41) + "\nЦена:\n" + TagPrice(41) + "\nРоссия\nА-41\n01.01.2024\n");
+    EXPECT_EQ(last.DateFields, 1);
+    EXPECT_NEAR(job.Printed.Pages[0][39].Left, 10 + 4 * 110, 0.01);
+    EXPECT_NEAR(job.Printed.Pages[0][39].Top, 10 + 7 * 90, 0.01);
+}
+
 TEST_F(TCNNMSWTest, ValuesAreNeverSearchedAndMarkersWithoutColumnsStay)
 {
     // Tag 1's name holds a marker and the firm marker; the table has a column no label

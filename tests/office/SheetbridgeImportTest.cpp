@@ -6,18 +6,14 @@
 #include "foundation/LibPathsFiles.h"
 #include "foundation/LibValuesInString.h"
 #include "foundation/ModuleExports.h"
-#include "goods/OrnavikTab.h"
-#include "goods/OvDBGrid.h"
-#include "goods/OvPapki.h"
-#include "goods/OvTuneDBGrid.h"
 #include "mainwin/HostMassProc.h"
-#include "mainwin/OvImport.h"
 #include "platform/Cp1251Codec.h"
 #include "platform/PathTools.h"
 #include "platform/SqlConnection.h"
 #include "platform/office/OfficeSession.h"
 #include "platform/office/UnoValues.h"
 #include "plugins/import/LibTuneFileImport.h"
+#include "tests/support/GoodsHost.h"
 #include "tests/support/ModalWatcher.h"
 #include "tests/support/OfficeProcesses.h"
 #include "tests/support/OfficeUser.h"
@@ -379,25 +375,8 @@ TEST(SheetbridgeImportEndToEnd, TheRowsComeAtTheEndOfTheTableTheRowsThereStayAnd
     ASSERT_TRUE(connection.Open(CopyShippedDatabase("db/ov.mdb")));
     for (const char *name : { "Молоко", "Кефир", "Сыр", "Чай", "Кофе", "Сахар" })
         ASSERT_TRUE(connection.Exec("INSERT INTO tab1 (FIELD1, FIELD3) VALUES (?1, 1)", { QString::fromUtf8(name) }));
-    TOrnavikTab goods;
-    goods.SetConnection(&connection);
-    goods.SetTableName("Tab1");
-    goods.SetReady(true);
-    TOvDBGrid grid;
-    grid.SetDataSet(&goods);
-    TOvTuneDBGrid keeper;
-    keeper.SetDBGrid(&grid);
-    TOvPapkiA tree;
-    tree.SetConnection(&connection);
-    tree.onChangePapki = [&](QObject *, const QList<int> &keys) { goods.SetFolderFilter(keys); };
-    tree.Reload();
-    TOvImport import(nullptr);
-    import.SetOrnavikTab(&goods);
-    import.SetOvPapkiA(&tree);
-    import.SetOvTuneDBGrid(&keeper);
-    import.SetOvDBGrid(&grid);
-    SetMassProcImport(&import);
-    InitMassProc(0);
+    TGoodsHost host(connection);
+    TOrnavikTab &goods = host.Goods;
     ASSERT_EQ(goods.RecordCount(), 6);
     goods.First();
     for (int i = 0; i < 4; ++i)
@@ -430,7 +409,6 @@ TEST(SheetbridgeImportEndToEnd, TheRowsComeAtTheEndOfTheTableTheRowsThereStayAnd
               "Молоко/1/-|Кефир/1/-|Сыр/1/-|Чай/1/-|Кофе/1/-|Сахар/1/-|Хлеб/12.5/Россия|Соль/-/Беларусь");
     ASSERT_TRUE(connection.RollbackLevel());
     EXPECT_EQ(connection.QueryValue("SELECT count(*) FROM tab1").toInt(), 6);
-    SetMassProcImport(nullptr);
     UnbindMainLibrary();
     QLocale::setDefault(QLocale::system());
     EXPECT_TRUE(ProcessesNaming(OfficeRoot()).isEmpty());

@@ -51,8 +51,12 @@ TOfficeBreaks OfficeBreaks(const QString &path)
     uno::Reference<sheet::XSpreadsheet> sheet(sheets->getByIndex(0), uno::UNO_QUERY_THROW);
     sheet->getCellByPosition(255, 65535)->setFormula("1");
     uno::Reference<sheet::XSheetPageBreak> breaks(sheet, uno::UNO_QUERY_THROW);
+    // The one call that answers all breaks at once; its successor asks column by column.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     result.Column = FirstBreak(breaks->getColumnPageBreaks());
     result.Row = FirstBreak(breaks->getRowPageBreaks());
+#pragma GCC diagnostic pop
 
     const rtl::OUString style = uno::Reference<beans::XPropertySet>(sheet, uno::UNO_QUERY_THROW)
                                     ->getPropertyValue("PageStyle")
