@@ -4,8 +4,8 @@
 // The job may take at most ten times the drawing.
 #include "bench/OursAgainstRaw.h"
 
-#include "plugins/office/PCOMNNMSWord.h"
 #include "plugins/office/LibThread.h"
+#include "plugins/office/PCOMNNMSWord.h"
 #include "tests/office/TagDocuments.h"
 
 #include <QApplication>
@@ -53,8 +53,8 @@ void JobOurs(benchmark::State &state)
             end = code;
             QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
         };
-        if (!engine.Print(templateFile, FolderPath("tmp/list.docx"), FolderPath("Ценники.docx"), "ООО Ромашка",
-                          "###f&", Table(), false, {})) {
+        if (!engine.Print(templateFile, FolderPath("tmp/list.docx"), FolderPath("Ценники.docx"), "ООО Ромашка", "###f&",
+                          Table(), false, {})) {
             state.SkipWithError("the job did not start");
             return;
         }

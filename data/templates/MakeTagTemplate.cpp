@@ -25,16 +25,16 @@ constexpr int kColumns = 5;
 
 const QString kMain = QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.");
 const QString kDeclaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n");
-const QString kNamespaces = QStringLiteral(
-    "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
-    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
-    "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
-    "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
-    "xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\" "
-    "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" "
-    "xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
-    "xmlns:w10=\"urn:schemas-microsoft-com:office:word\" "
-    "xmlns:w14=\"http://schemas.microsoft.com/office/word/2010/wordml\" mc:Ignorable=\"w14\"");
+const QString kNamespaces =
+    QStringLiteral("xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+                   "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+                   "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
+                   "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+                   "xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\" "
+                   "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" "
+                   "xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+                   "xmlns:w10=\"urn:schemas-microsoft-com:office:word\" "
+                   "xmlns:w14=\"http://schemas.microsoft.com/office/word/2010/wordml\" mc:Ignorable=\"w14\"");
 
 QString Emu(double points)
 {
@@ -98,7 +98,8 @@ QString LabelTable()
     const QList<TRow> rows {
         { 11, { { 5, QStringLiteral("###f&"), 12, false, "center" } } },
         { 22, { { 5, QStringLiteral("<Товар>"), 16, true, "center" } } },
-        { 20, { { 2, QStringLiteral("Цена:"), 14, false, "left" }, { 3, QStringLiteral("<Цена>"), 24, true, "right" } } },
+        { 20,
+          { { 2, QStringLiteral("Цена:"), 14, false, "left" }, { 3, QStringLiteral("<Цена>"), 24, true, "right" } } },
         { 11,
           { { 3, QStringLiteral("<Страна>"), 12, false, "left" },
             { 2, QStringLiteral("<Артикул>"), 12, false, "right" } } },
@@ -118,8 +119,9 @@ QString LabelTable()
         xml += "</w:tr>";
     }
     // A text box's content ends with a paragraph.
-    return xml + "</w:tbl><w:p><w:pPr><w:spacing w:before=\"0\" w:after=\"0\"/><w:rPr><w:sz w:val=\"2\"/>"
-                 "</w:rPr></w:pPr></w:p>";
+    return xml +
+        "</w:tbl><w:p><w:pPr><w:spacing w:before=\"0\" w:after=\"0\"/><w:rPr><w:sz w:val=\"2\"/>"
+        "</w:rPr></w:pPr></w:p>";
 }
 
 // The label: the current drawing and, for older word processors, its fallback.
@@ -157,8 +159,8 @@ QString LabelRun()
         "path=\"m,l,21600r21600,l21600,xe\"><v:stroke joinstyle=\"miter\"/><v:path gradientshapeok=\"t\" "
         "o:connecttype=\"rect\"/></v:shapetype><v:shape id=\"_x0000_s1026\" o:spid=\"_x0000_s1026\" "
         "type=\"#_x0000_t202\" style=\"" +
-        points + "\" fillcolor=\"white\" strokeweight=\".75pt\"><v:textbox inset=\"" + QString::number(kInset) +
-        "pt," + QString::number(kInset) + "pt," + QString::number(kInset) + "pt," + QString::number(kInset) + "pt\">" +
+        points + "\" fillcolor=\"white\" strokeweight=\".75pt\"><v:textbox inset=\"" + QString::number(kInset) + "pt," +
+        QString::number(kInset) + "pt," + QString::number(kInset) + "pt," + QString::number(kInset) + "pt\">" +
         content + "</v:textbox></v:shape></w:pict></mc:Fallback></mc:AlternateContent></w:r>";
 }
 
@@ -166,8 +168,9 @@ bool WriteTemplate(const QString &path)
 {
     TOoxmlPackage package;
     package.Create();
-    const QString document = kDeclaration + "<w:document " + kNamespaces + "><w:body><w:p><w:pPr><w:spacing "
-                                                                           "w:after=\"0\"/></w:pPr>" +
+    const QString document = kDeclaration + "<w:document " + kNamespaces +
+        "><w:body><w:p><w:pPr><w:spacing "
+        "w:after=\"0\"/></w:pPr>" +
         LabelRun() + "</w:p><w:sectPr/></w:body></w:document>";
     const QString styles = kDeclaration + "<w:styles " + kNamespaces +
         "><w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\" w:cs=\"Arial\" "

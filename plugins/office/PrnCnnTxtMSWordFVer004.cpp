@@ -90,7 +90,8 @@ TPrnCnn::TPrnCnn(QWidget *owner)
 
     // The engine reports from its worker; the window alone touches its controls.
     FEngine->OnEnded = [this](int code) {
-        QMetaObject::invokeMethod(this, [this, code] { JobEnded(code); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, code] { JobEnded(code); }, Qt::QueuedConnection);
     };
     FEngine->SetOwnerWindow(this);
 }
@@ -213,8 +214,7 @@ int PrintFromText(const QString &templateFile, const QString &firmName, const QS
     return RunPrintWindow(templateFile, firmName, outputDocument, noFirm, PreparePrintTableFromText(tableText));
 }
 
-int PrintFromClipboard(const QString &templateFile, const QString &firmName, const QString &outputDocument,
-                       bool noFirm)
+int PrintFromClipboard(const QString &templateFile, const QString &firmName, const QString &outputDocument, bool noFirm)
 {
     QString text;
     try {

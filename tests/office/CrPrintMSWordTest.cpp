@@ -29,7 +29,8 @@ TEST(OutputCountdown, RunsDownOneTickAtATimeAndEndsOnce)
     };
     const Case cases[] = {
         { "three seconds", 3, { Pause(3), Pause(2), Pause(1) } },
-        { "twenty-five count as ten", 25,
+        { "twenty-five count as ten",
+          25,
           { Pause(10), Pause(9), Pause(8), Pause(7), Pause(6), Pause(5), Pause(4), Pause(3), Pause(2), Pause(1) } },
         { "none", 0, {} },
         { "below none", -4, {} },
@@ -64,7 +65,8 @@ TEST(OutputCountdown, AStopIsForGood)
 {
     TManualTimer::TState ticks;
     int expired = 0;
-    TOutputCountdown countdown(3, {}, [&] { ++expired; }, std::make_unique<TManualTimer>(ticks));
+    TOutputCountdown countdown(
+        3, {}, [&] { ++expired; }, std::make_unique<TManualTimer>(ticks));
     TManualTimer::Fire(ticks);
     countdown.Stop();
     TManualTimer::Fire(ticks);

@@ -1,9 +1,9 @@
 // The real Docbridge.so, called as the main library calls it: its windows and message
 // boxes are its own, so the test watches them come up and answers them as a user would.
 #include "foundation/LibPathsFiles.h"
-#include "platform/Cp1251Codec.h"
 #include "foundation/LibTextiStrok.h"
 #include "foundation/OvOldTune.h"
+#include "platform/Cp1251Codec.h"
 #include "tests/office/TagDocuments.h"
 #include "tests/support/DesktopOpenings.h"
 #include "tests/support/PluginModule.h"
@@ -30,6 +30,15 @@ QString TableText()
            "2\tЧай\t10,00\t4600000000017\r\n\tКофе\t20,00\t\r\n+\tСок\t30,00\t4600000000024\r\n";
 }
 
+// What a print through the output dialog came to.
+struct TDialogPrint
+{
+    TPluginAnswer Answer;
+    QStringList Boxes;
+    QList<QUrl> Opened;
+    QString Output;
+};
+
 class DocbridgeModuleTest : public testing::Test
 {
 protected:
@@ -40,29 +49,41 @@ protected:
         FModule.SyncApp(0);
     }
 
-    TPluginAnswer Print(const QString &templateFile, const QString &output, const char *command = "PrintPriceLabelsIzTxtMSWordMemLast")
+    TPluginAnswer Print(const QString &templateFile, const QString &output,
+                        const char *command = "PrintPriceLabelsIzTxtMSWordMemLast")
     {
         return FModule.Print(command, TableText(), output, templateFile);
     }
 
+    // A print from memory with a template in the template folder, the output dialog
+    // closing itself after a second with the remembered choice.
+    TDialogPrint PrintWithChoice(int choice);
+
     TPluginModule FModule { "Docbridge.so" };
 };
 
-TEST_F(DocbridgeModuleTest, AMemoryPrintLandsAtTheTagDocumentAndOpensThere)
+TDialogPrint DocbridgeModuleTest::PrintWithChoice(int choice)
 {
     WriteSettingInt(TxtPrintDialogPause(), 1);
-    WriteSettingInt(TxtPrinterOutput(), 0);
+    WriteSettingInt(TxtPrinterOutput(), choice);
     const QString templateFile = TemplateFolder() + "/Ценник.docx";
-    ASSERT_TRUE(WriteTagTemplate(templateFile));
-    const QString output = TagDocumentFile(".docx");
+    EXPECT_TRUE(WriteTagTemplate(templateFile));
+    TDialogPrint print;
+    print.Output = TagDocumentFile(".docx");
     TOpenedDocuments desktop;
-    TPluginAnswer answer;
-    const QStringList boxes = AnsweringBoxes([&] { answer = Print(templateFile, output); });
-    EXPECT_TRUE(boxes.isEmpty()) << boxes.join("; ").toStdString();
-    EXPECT_EQ(answer.Code, 1);
-    EXPECT_FALSE(answer.Answered);
-    EXPECT_EQ(desktop.Opened, QList<QUrl> { QUrl::fromLocalFile(output) });
-    const TPrintedDocument printed = ReadPrintedDocument(output);
+    print.Boxes = AnsweringBoxes([&] { print.Answer = Print(templateFile, print.Output); });
+    print.Opened = desktop.Opened;
+    return print;
+}
+
+TEST_F(DocbridgeModuleTest, AMemoryPrintLandsAtTheTagDocumentAndOpensThere)
+{
+    const TDialogPrint print = PrintWithChoice(0);
+    EXPECT_TRUE(print.Boxes.isEmpty()) << print.Boxes.join("; ").toStdString();
+    EXPECT_EQ(print.Answer.Code, 1);
+    EXPECT_FALSE(print.Answer.Answered);
+    EXPECT_EQ(print.Opened, QList<QUrl> { QUrl::fromLocalFile(print.Output) });
+    const TPrintedDocument printed = ReadPrintedDocument(print.Output);
     ASSERT_EQ(printed.Pages.size(), 1);
     ASSERT_EQ(printed.Pages[0].size(), 3);
     EXPECT_TRUE(printed.Pages[0][1].Text.contains("Чай"));
@@ -74,21 +95,14 @@ TEST_F(DocbridgeModuleTest, APrintThatFindsNoPrinterOpensTheDocumentAndIsLogged)
 {
     // No print system to ask: no printer.
     setenv("CUPS_SERVER", QFile::encodeName(TestHomePath("no-cups.sock")).constData(), 1);
-    WriteSettingInt(TxtPrintDialogPause(), 1);
-    WriteSettingInt(TxtPrinterOutput(), 1);
-    const QString templateFile = TemplateFolder() + "/Ценник.docx";
-    ASSERT_TRUE(WriteTagTemplate(templateFile));
-    const QString output = TagDocumentFile(".docx");
-    TOpenedDocuments desktop;
-    TPluginAnswer answer;
-    const QStringList boxes = AnsweringBoxes([&] { answer = Print(templateFile, output); });
+    const TDialogPrint print = PrintWithChoice(1);
     unsetenv("CUPS_SERVER");
-    EXPECT_TRUE(boxes.isEmpty()) << boxes.join("; ").toStdString();
-    EXPECT_EQ(answer.Code, 1);
-    EXPECT_EQ(desktop.Opened, QList<QUrl> { QUrl::fromLocalFile(output) });
+    EXPECT_TRUE(print.Boxes.isEmpty()) << print.Boxes.join("; ").toStdString();
+    EXPECT_EQ(print.Answer.Code, 1);
+    EXPECT_EQ(print.Opened, QList<QUrl> { QUrl::fromLocalFile(print.Output) });
     QFile log(ErrorLogFile());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(DecodeCp1251(log.readAll()).contains("Printing \"" + output + "\" failed: no printer"));
+    EXPECT_TRUE(DecodeCp1251(log.readAll()).contains("Printing \"" + print.Output + "\" failed: no printer"));
 }
 
 TEST_F(DocbridgeModuleTest, WithoutAnOfficeTheInstallMessageComesAndTheHostLivesOn)
@@ -108,7 +122,9 @@ TEST_F(DocbridgeModuleTest, WithoutAnOfficeTheInstallMessageComesAndTheHostLives
 
     // A clipboard without a table gets the same message, and no print window.
     QApplication::clipboard()->setText("Товар\tЦена\r\nЧай\t1\r\n");
-    EXPECT_EQ(AnsweringBoxes([&] { answer = Print(doc, TestHomePath("Documents/x.doc"), "PrintPriceLabelsIzTxtMSWordClipboardLast"); }),
+    EXPECT_EQ(AnsweringBoxes([&] {
+                  answer = Print(doc, TestHomePath("Documents/x.doc"), "PrintPriceLabelsIzTxtMSWordClipboardLast");
+              }),
               QStringList { install });
     EXPECT_EQ(answer.Code, 0);
 }

@@ -75,9 +75,12 @@ QStringList TModalScript::BoxTexts() const
 void TModalScript::Poll()
 {
     QWidget *modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible() || modal == FLast)
+    // A dialog comes back to the top whenever a box it opened closes: each window is
+    // answered once only, however the ticks fall.
+    if (!modal || !modal->isVisible() || FHandled.contains(modal))
         return;
-    FLast = modal;
+    FHandled.removeAll(nullptr);
+    FHandled.append(modal);
     if (auto *box = qobject_cast<QMessageBox *>(modal)) {
         Answer(box);
         return;

@@ -67,7 +67,7 @@ private:
     void Answer(QMessageBox *box);
 
     QTimer FPoll;
-    QPointer<QWidget> FLast;
+    QList<QPointer<QWidget>> FHandled;
 };
 
 // A dialog's child of that name and class; fails the test when there is none.

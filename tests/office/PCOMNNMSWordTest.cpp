@@ -284,8 +284,8 @@ TEST_F(TCNNMSWTest, ValuesAreNeverSearchedAndMarkersWithoutColumnsStay)
 TEST_F(TCNNMSWTest, OtherShapesAreNoLabelsAndStayOnEveryPage)
 {
     TTagTemplate tags;
-    tags.AfterLabel = OoxmlFixture::TextBoxRun("Логотип", 40, 300, 650, 100, 30,
-                                                "<w:p><w:r><w:t>&lt;Товар&gt;</w:t></w:r></w:p>");
+    tags.AfterLabel =
+        OoxmlFixture::TextBoxRun("Логотип", 40, 300, 650, 100, 30, "<w:p><w:r><w:t>&lt;Товар&gt;</w:t></w:r></w:p>");
     const TJob job = Run(Template(tags), PrintTable(30));
     ASSERT_EQ(job.End, JobMade);
     ASSERT_EQ(job.Printed.Pages.size(), 2);
@@ -325,9 +325,11 @@ TEST_F(TCNNMSWTest, BusyEngineStartsNoSecondJob)
     engine.OnEnded = [&](int) { ++ended; };
     QDir().mkpath(Path("tmp"));
     const QString templateFile = Template();
-    ASSERT_TRUE(engine.Print(templateFile, Work("list.docx"), Path("a.docx"), kFirm, "###f&", PrintTable(200), false, {}));
+    ASSERT_TRUE(
+        engine.Print(templateFile, Work("list.docx"), Path("a.docx"), kFirm, "###f&", PrintTable(200), false, {}));
     const auto first = engine.Thread();
-    EXPECT_FALSE(engine.Print(templateFile, Work("list.docx"), Path("b.docx"), kFirm, "###f&", PrintTable(1), false, {}));
+    EXPECT_FALSE(
+        engine.Print(templateFile, Work("list.docx"), Path("b.docx"), kFirm, "###f&", PrintTable(1), false, {}));
     QElapsedTimer clock;
     clock.start();
     while (ended == 0 && clock.elapsed() < 60000)
@@ -398,7 +400,8 @@ TEST_F(TCNNMSWTest, TheDocumentPrintsWithTheBarcodeFontAndItsBarcodesScan)
     const QString barcodeLine = fontList.split(u'\n').filter("OrnavikEAN13").value(0);
     ASSERT_FALSE(barcodeLine.isEmpty()) << fontList.toStdString();
     // The columns "emb sub uni": the font travels with the document.
-    EXPECT_TRUE(barcodeLine.contains(QRegularExpression("\\byes\\s+yes\\s+(yes|no)\\s+\\d+"))) << barcodeLine.toStdString();
+    EXPECT_TRUE(barcodeLine.contains(QRegularExpression("\\byes\\s+yes\\s+(yes|no)\\s+\\d+")))
+        << barcodeLine.toStdString();
 
     // 8-point glyphs of ten modules an em: 0.8 point a module, 4 pixels at 360 dpi.
     const QString picture = Path("page1");
@@ -408,9 +411,9 @@ TEST_F(TCNNMSWTest, TheDocumentPrintsWithTheBarcodeFontAndItsBarcodesScan)
         page.load(picture + "-01.png");
     ASSERT_FALSE(page.isNull());
     const double pixels = 360.0 / 72;
-    const QImage label = page.copy(int((72 + 10) * pixels), int((72 + 10) * pixels), int(100 * pixels),
-                                   int(80 * pixels))
-                             .convertToFormat(QImage::Format_Grayscale8);
+    const QImage label =
+        page.copy(int((72 + 10) * pixels), int((72 + 10) * pixels), int(100 * pixels), int(80 * pixels))
+            .convertToFormat(QImage::Format_Grayscale8);
     ZXing::DecodeHints hints;
     hints.setFormats(ZXing::BarcodeFormat::EAN13);
     const ZXing::ImageView view(label.constBits(), label.width(), label.height(), ZXing::ImageFormat::Lum,

@@ -126,16 +126,22 @@ TEST_F(PrnCnnTest, EveryEndOfAPrintClosesTheWindow)
     const QString table = TableText({ "2\tЧай\t1", "+\tСок\t3" });
     const Case cases[] = {
         { "the document is made",
-          [&](const QString &t, const QString &o) { return PrintFromText(t, "Фирма", o, false, table); }, JobMade, {},
+          [&](const QString &t, const QString &o) { return PrintFromText(t, "Фирма", o, false, table); },
+          JobMade,
+          {},
           true },
         { "no tag: the job fails",
           [&](const QString &t, const QString &o) { return PrintFromText(t, "Фирма", o, false, TableText({})); },
-          JobNotMade, { documentError }, false },
+          JobNotMade,
+          { documentError },
+          false },
         { "no table: no job starts",
           [&](const QString &t, const QString &o) {
               return PrintFromFile(t, "Фирма", o, false, TestHomePath("no-such-table.txt"));
           },
-          JobNotMade, { documentError }, false },
+          JobNotMade,
+          { documentError },
+          false },
         { "a .doc without an office",
           [&](const QString &, const QString &o) {
               SetOfficeProgram(TestHomePath("no-office"));
@@ -145,7 +151,9 @@ TEST_F(PrnCnnTest, EveryEndOfAPrintClosesTheWindow)
               SetOfficeProgram({});
               return result;
           },
-          JobNoOffice, {}, false },
+          JobNoOffice,
+          {},
+          false },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);

@@ -65,8 +65,8 @@ bool WriteTagTemplate(const QString &path, const TTagTemplate &tags)
 {
     OoxmlFixture::TDocx document;
     const QString content = tags.LabelContent.isEmpty() ? kStandardLabel : tags.LabelContent;
-    document.Body = "<w:p>" + OoxmlFixture::TextBoxRun("Надпись 1", 1, tags.Left, tags.Top, tags.Width, tags.Height,
-                                                     content) +
+    document.Body = "<w:p>" +
+        OoxmlFixture::TextBoxRun("Надпись 1", 1, tags.Left, tags.Top, tags.Width, tags.Height, content) +
         tags.AfterLabel + "</w:p><w:p/>";
     const QString margin = Twips(tags.Margin);
     document.Section = "<w:pgSz w:w=\"" + Twips(tags.PageWidth) + "\" w:h=\"" + Twips(tags.PageHeight) +
@@ -160,8 +160,9 @@ TPrintedDocument ReadPrintedDocument(const QString &path)
                 QString text;
                 for (auto t : run.node().children("w:t"))
                     text += QString::fromUtf8(t.text().get());
-                label.Runs.append({ text, QString::fromUtf8(
-                                              run.node().child("w:rPr").child("w:rFonts").attribute("w:ascii").value()) });
+                label.Runs.append(
+                    { text,
+                      QString::fromUtf8(run.node().child("w:rPr").child("w:rFonts").attribute("w:ascii").value()) });
             }
             label.DateFields = int(box.select_nodes(".//w:fldSimple[contains(@w:instr,'DATE')]").size());
             printed.Pages.last().append(label);
