@@ -9,8 +9,8 @@
 #include "foundation/LibImportKivo.h"
 #include "mainwin/HostMassProc.h"
 #include "plugins/import/LibTuneFileImport.h"
+#include "tests/office/OfficePluginDriver.h"
 #include "tests/support/GoodsHost.h"
-#include "tests/support/ModalWatcher.h"
 #include "tests/support/OfficeUser.h"
 #include "tests/support/OoxmlFixtures.h"
 
@@ -68,23 +68,21 @@ void ImportSelection(benchmark::State &state)
         TGoodsHost host(connection);
 
         double seconds = 0;
-        TModalWatcher watcher("ImpXLS_", [](QDialog *dialog) {
-            return !dialog->isEnabled() || dialog->findChild<QPushButton *>("BitBtn2")->isEnabled();
-        });
-        watcher.OnDialog = [&](QDialog *dialog) {
-            auto *next = dialog->findChild<QPushButton *>("BitBtn2");
-            TOfficeUser user(workbook);
-            if (user.Workbook.is()) {
-                user.Select(QStringLiteral("B2:F%1").arg(rows + 1).toLatin1().constData());
-                next->click();
-                QElapsedTimer timer;
-                timer.start();
-                next->click();
-                seconds = timer.nsecsElapsed() / 1e9;
-            }
-            if (dialog->isVisible())
-                dialog->reject();
-        };
+        TModalScript script;
+        script.Dialogs["ImpXLS_"] =
+            WhenReady([](QDialog *dialog) { return dialog->findChild<QPushButton *>("BitBtn2")->isEnabled(); },
+                      [&](QDialog *dialog) {
+                          auto *next = dialog->findChild<QPushButton *>("BitBtn2");
+                          TOfficeUser user(workbook);
+                          if (!user.Workbook.is())
+                              return;
+                          user.Select(QStringLiteral("B2:F%1").arg(rows + 1).toLatin1().constData());
+                          next->click();
+                          QElapsedTimer timer;
+                          timer.start();
+                          next->click();
+                          seconds = timer.nsecsElapsed() / 1e9;
+                      });
         ImportFromExcel(workbook, HostMassProc());
         const int imported = connection.QueryValue("SELECT count(*) FROM tab1").toInt() - 100;
         if (imported != rows)

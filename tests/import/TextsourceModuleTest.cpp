@@ -2,9 +2,8 @@
 // its dialog driven as a user drives it, its message boxes answered as they come.
 #include "foundation/ModuleExports.h"
 #include "plugins/import/LibTuneFileImport.h"
-#include "tests/support/ModalWatcher.h"
-#include "tests/support/QStringPrinter.h"
 #include "tests/support/RecordingHost.h"
+#include "tests/support/QStringPrinter.h"
 #include "tests/support/TestHome.h"
 
 #include <QAction>
@@ -34,20 +33,75 @@ const QStringList Captions { "Товар", "Цена", "Страна" };
 const TMassProc &Host = TRecordingHost::Full;
 const TMassProc &SparseHost = TRecordingHost::Sparse;
 
-// The import dialog once its saved settings are applied, and whether it was maximized.
-class TTextImportWatcher : public TModalWatcher
+struct TShownBox
+{
+    QString Caption;
+    QString Text;
+    QMessageBox::Icon Icon;
+};
+
+// Watches the modal windows of the module while a call runs: answers message boxes
+// (from Answers, else with their first button), hands a file dialog to OnFileDialog
+// and the import dialog, once its saved settings are applied, to OnDialog, which must
+// close it (by default it is closed as with its close box).
+class TModalWatcher
 {
 public:
-    TTextImportWatcher()
-        : TModalWatcher("ImpTXT_", [](QDialog *dialog) {
-            auto *timer2 = dialog->findChild<QTimer *>("Timer2");
-            return !timer2 || !timer2->isActive();
-        })
+    TModalWatcher()
     {
-        OnReady = [this](QDialog *dialog) { WasMaximized = dialog->isMaximized(); };
+        FPoll.setInterval(10);
+        QObject::connect(&FPoll, &QTimer::timeout, [this] { Poll(); });
+        FPoll.start();
     }
 
+    QList<QMessageBox::StandardButton> Answers;
+    QList<TShownBox> Boxes;
+    std::function<void(QDialog *)> OnDialog;
+    std::function<void(QFileDialog *)> OnFileDialog;
+    int DialogsSeen = 0;
     bool WasMaximized = false;
+
+private:
+    void Poll()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            if (box == FLastBox)
+                return;
+            FLastBox = box;
+            Boxes.append({ box->windowTitle(), box->text(), box->icon() });
+            QAbstractButton *button = Answers.isEmpty() ? box->buttons().value(0) : box->button(Answers.takeFirst());
+            QTimer::singleShot(0, button, &QAbstractButton::click);
+            return;
+        }
+        if (auto *files = qobject_cast<QFileDialog *>(modal)) {
+            if (OnFileDialog)
+                OnFileDialog(files);
+            else
+                files->reject();
+            return;
+        }
+        auto *dialog = qobject_cast<QDialog *>(modal);
+        if (!dialog || dialog->objectName() != "ImpTXT_" || dialog == FLastDialog)
+            return;
+        auto *timer2 = dialog->findChild<QTimer *>("Timer2");
+        if (timer2 && timer2->isActive())
+            return;
+        FLastDialog = dialog;
+        ++DialogsSeen;
+        WasMaximized = dialog->isMaximized();
+        // Outside this timer's tick, so that boxes the action brings up are answered.
+        QTimer::singleShot(0, dialog, [this, dialog] {
+            if (OnDialog)
+                OnDialog(dialog);
+            else
+                dialog->reject();
+        });
+    }
+
+    QTimer FPoll;
+    QPointer<QMessageBox> FLastBox;
+    QPointer<QDialog> FLastDialog;
 };
 
 class TextsourceModuleTest : public testing::Test
@@ -120,7 +174,7 @@ TEST_F(TextsourceModuleTest, TheWorkedExampleLoadsFromTheChosenRow)
 {
     EXPECT_STREQ(GetVersia(), "Textsource.dll - 18.03.2012");
     const QString file = WriteSource("goods.txt", QString("Товар;Цена\r\nМолоко;12,5\r\n;\r\n").toUtf8());
-    TTextImportWatcher watcher;
+    TModalWatcher watcher;
     watcher.OnDialog = [&](QDialog *dialog) {
         SetSeparator(dialog, ";");
         Child<QComboBox>(dialog, "MYCB2")->setCurrentIndex(1);
@@ -141,7 +195,7 @@ TEST_F(TextsourceModuleTest, TheWorkedExampleLoadsFromTheChosenRow)
 TEST_F(TextsourceModuleTest, DefaultsLoadEveryRowNotAllEmptyAfterClearing)
 {
     const QString file = WriteSource("list.txt", "\xD1\xEE\xEB\xFC\t3\n\t\n\t7\n");
-    TTextImportWatcher watcher;
+    TModalWatcher watcher;
     watcher.OnDialog = [&](QDialog *dialog) { Child<QPushButton>(dialog, "BitBLoad")->click(); };
     ImportTxtEx(Utf8(file).constData(), &Host);
     // Every row chose item 0, the file's first column.
@@ -167,7 +221,7 @@ TEST_F(TextsourceModuleTest, SavedSettingsOpenAtTheirRowAndReloadSilently)
                                      QString("Артикул;Цена;Имя\r\n1;5;Хлеб\r\n2;7;\"Сыр; твёрдый\"\r\n"
                                              "3;9;Мёд\r\n4;11;Соль\r\n")
                                          .toUtf8());
-    TTextImportWatcher watcher;
+    TModalWatcher watcher;
     // The user sets the file up once and saves the settings with the file in the sources.
     watcher.OnDialog = [&](QDialog *dialog) {
         SetSeparator(dialog, ";");
@@ -222,7 +276,7 @@ TEST_F(TextsourceModuleTest, SavedSettingsOpenAtTheirRowAndReloadSilently)
 TEST_F(TextsourceModuleTest, ASilentCallWithoutSavedSettingsOpensTheDialog)
 {
     const QString file = WriteSource("fresh.txt", "a\tb\n");
-    TTextImportWatcher watcher;
+    TModalWatcher watcher;
     ImportTxtTuneEx(Utf8(file).constData(), &Host, 1);
     EXPECT_EQ(watcher.DialogsSeen, 1);
     EXPECT_TRUE(watcher.WasMaximized);
@@ -233,7 +287,7 @@ TEST_F(TextsourceModuleTest, ASilentCallWithoutSavedSettingsOpensTheDialog)
 TEST_F(TextsourceModuleTest, AMissingFileIsToldOrLookedFor)
 {
     const QString missing = TestHomePath("Documents/gone.txt");
-    TTextImportWatcher watcher;
+    TModalWatcher watcher;
     EXPECT_EQ(ImportTxtEx(Utf8(missing).constData(), &Host), 0);
     ASSERT_EQ(watcher.Boxes.size(), 1);
     EXPECT_EQ(watcher.Boxes[0].Caption, "Внимание!");
@@ -274,7 +328,7 @@ TEST_F(TextsourceModuleTest, AMissingFileIsToldOrLookedFor)
 TEST_F(TextsourceModuleTest, AFileThatCannotBeReadLoadsNothing)
 {
     const QString file = WriteSource("locked.txt", "a\n");
-    TTextImportWatcher watcher;
+    TModalWatcher watcher;
     watcher.OnDialog = [&](QDialog *dialog) {
         // Gone after the dialog read it: "Перегрузить" finds nothing to read.
         QFile::remove(file);
@@ -294,7 +348,7 @@ TEST_F(TextsourceModuleTest, AFileThatCannotBeReadLoadsNothing)
 TEST_F(TextsourceModuleTest, LoadsWithoutClosingBeginOncePerShowing)
 {
     const QString file = WriteSource("rows.txt", "one\ntwo\nthree\n");
-    TTextImportWatcher watcher;
+    TModalWatcher watcher;
     watcher.OnDialog = [&](QDialog *dialog) {
         for (const char *name : { "MYCH2", "MYCH3" })
             Child<QCheckBox>(dialog, name)->setChecked(false);

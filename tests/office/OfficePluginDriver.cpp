@@ -5,10 +5,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include <dlfcn.h>
+
+#include <memory>
 
 namespace {
 
@@ -20,8 +23,9 @@ void HostFieldName(int32_t *index, char *name, int32_t size)
     ++*index;
 }
 
-const TMassProc gHost { &HostFieldName, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                        0,              0,       0 };
+const TMassProc gHost {
+    &HostFieldName, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0
+};
 
 } // namespace
 
@@ -38,13 +42,17 @@ TOfficePlugin::~TOfficePlugin()
         dlclose(FHandle);
 }
 
-int32_t TOfficePlugin::Command(const char *name, std::initializer_list<std::pair<const char *, QString>> keys)
+int32_t TOfficePlugin::Command(const char *name, std::initializer_list<std::pair<const char *, QString>> keys,
+                               QByteArray *result)
 {
     TStringSet set;
     for (const auto &[key, value] : keys)
         set.FindOrAdd(QString::fromLatin1(key))->SetValue(value);
-    const char *result = "";
-    return FInputOutputStr(name, set.GetTextUtf8().constData(), &result);
+    const char *text = "";
+    const int32_t answer = FInputOutputStr(name, set.GetTextUtf8().constData(), &text);
+    if (result)
+        *result = text;
+    return answer;
 }
 
 void TOfficePlugin::SetHostCaptions(const QStringList &captions)
@@ -123,4 +131,32 @@ void TModalScript::Answer(QMessageBox *box)
     if (!press)
         press = box->buttons().value(0);
     QTimer::singleShot(0, press, &QAbstractButton::click);
+}
+
+std::function<void(QDialog *)> WhenReady(std::function<bool(QDialog *)> ready, std::function<void(QDialog *)> steps,
+                                         bool keepOpen)
+{
+    auto since = std::make_shared<QElapsedTimer>();
+    auto run = std::make_shared<std::function<void(QDialog *)>>();
+    *run = [ready, steps, keepOpen, since, run](QDialog *dialog) {
+        if (!since->isValid())
+            since->start();
+        const bool isReady = ready(dialog);
+        if (!isReady && since->elapsed() < 60000) {
+            QTimer::singleShot(10, dialog, [run, dialog] {
+                if (*run)
+                    (*run)(dialog);
+            });
+            return;
+        }
+        if (isReady)
+            steps(dialog);
+        if ((!keepOpen || !isReady) && dialog->isVisible())
+            dialog->reject();
+        *run = nullptr;
+    };
+    return [run](QDialog *dialog) {
+        if (*run)
+            (*run)(dialog);
+    };
 }

@@ -28,7 +28,9 @@ public:
     TOfficePlugin &operator=(const TOfficePlugin &) = delete;
 
     bool Loaded() const { return FInputOutputStr != nullptr; }
-    int32_t Command(const char *name, std::initializer_list<std::pair<const char *, QString>> keys);
+    // The answer; result (when given) gets the result text.
+    int32_t Command(const char *name, std::initializer_list<std::pair<const char *, QString>> keys,
+                    QByteArray *result = nullptr);
 
     // A host whose columns are these captions; its address for "MassProc".
     static void SetHostCaptions(const QStringList &captions);
@@ -69,6 +71,12 @@ private:
     QTimer FPoll;
     QList<QPointer<QWidget>> FHandled;
 };
+
+// An action for TModalScript that waits until ready says the dialog is (a minute at
+// most), then runs steps; whatever they leave open is cancelled unless keepOpen, so that
+// a failed step ends the call. A dialog that never gets ready is cancelled.
+std::function<void(QDialog *)> WhenReady(std::function<bool(QDialog *)> ready, std::function<void(QDialog *)> steps,
+                                         bool keepOpen = false);
 
 // A dialog's child of that name and class; fails the test when there is none.
 template<typename T> T *Child(QDialog *dialog, const char *name)

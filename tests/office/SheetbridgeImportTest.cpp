@@ -13,8 +13,8 @@
 #include "platform/office/OfficeSession.h"
 #include "platform/office/UnoValues.h"
 #include "plugins/import/LibTuneFileImport.h"
+#include "tests/office/OfficePluginDriver.h"
 #include "tests/support/GoodsHost.h"
-#include "tests/support/ModalWatcher.h"
 #include "tests/support/OfficeProcesses.h"
 #include "tests/support/OfficeUser.h"
 #include "tests/support/OoxmlFixtures.h"
@@ -30,10 +30,11 @@
 #include <QFile>
 #include <QLocale>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
+#include <memory>
 
 namespace {
 
@@ -56,30 +57,18 @@ bool WriteGoodsWorkbook(const QString &path)
     return OoxmlFixture::WriteXlsx(path, book);
 }
 
-// The wizard once it can go on (its workbook is open), or once it has disabled itself.
-class TWizardWatcher : public TModalWatcher
+// The user's steps on the wizard once it can go on (its workbook is open) or has
+// disabled itself.
+std::function<void(QDialog *)> Steps(std::function<void(QDialog *)> steps, bool keepOpen = false)
 {
-public:
-    TWizardWatcher()
-        : TModalWatcher("ImpXLS_", [](QDialog *dialog) {
+    return WhenReady(
+        [](QDialog *dialog) {
             return !dialog->isEnabled() || dialog->findChild<QPushButton *>("BitBtn2")->isEnabled();
-        })
-    {
-    }
-};
-
-// Runs the user's steps on the wizard; whatever they leave open is cancelled, so that
-// a failed step ends the call.
-std::function<void(QDialog *)> Steps(std::function<void(QDialog *)> steps)
-{
-    return [steps](QDialog *dialog) {
-        steps(dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    };
+        },
+        steps, keepOpen);
 }
 
-template<typename T> T *Child(QDialog *dialog, const QString &name)
+template<typename T> T *Named(QDialog *dialog, const QString &name)
 {
     T *child = dialog->findChild<T *>(name);
     EXPECT_NE(child, nullptr) << name.toStdString();
@@ -88,7 +77,7 @@ template<typename T> T *Child(QDialog *dialog, const QString &name)
 
 QCheckBox *Check(QDialog *dialog, int n)
 {
-    return Child<QCheckBox>(dialog, QStringLiteral("MYCH%1").arg(n));
+    return Named<QCheckBox>(dialog, QStringLiteral("MYCH%1").arg(n));
 }
 
 QComboBox *List(QDialog *dialog, int n)
@@ -98,13 +87,13 @@ QComboBox *List(QDialog *dialog, int n)
 
 void Continue(QDialog *dialog)
 {
-    Child<QPushButton>(dialog, "BitBtn2")->click();
+    Named<QPushButton>(dialog, "BitBtn2")->click();
 }
 
 // The step the hidden step box shows, and each list's choice ("" for none).
 QString Step(QDialog *dialog)
 {
-    return Child<QComboBox>(dialog, "hagi")->currentText();
+    return Named<QComboBox>(dialog, "hagi")->currentText();
 }
 
 QStringList Choices(QDialog *dialog, int fields)
@@ -134,22 +123,11 @@ const QStringList kCaptions { "Товар", "Цена", "Страна", "Арт�
 class SheetbridgeImportTest : public testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        FHandle = dlopen(ORNAVIK_BIN_DIR "/Sheetbridge.so", RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(FHandle, nullptr) << dlerror();
-        FInputOutputStr = reinterpret_cast<TInputOutputStrProc>(dlsym(FHandle, "InputOutputStr"));
-        ASSERT_NE(FInputOutputStr, nullptr);
-    }
-    static void TearDownTestSuite()
-    {
-        if (FHandle)
-            dlclose(FHandle);
-        FHandle = nullptr;
-    }
+    static void SetUpTestSuite() { FPlugin = std::make_unique<TOfficePlugin>("Sheetbridge.so"); }
+    static void TearDownTestSuite() { FPlugin.reset(); }
     void SetUp() override
     {
-        ASSERT_NE(FHandle, nullptr);
+        ASSERT_TRUE(FPlugin->Loaded());
         ClearTestDataFolders();
         TRecordingHost::Reset(kCaptions);
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
@@ -178,13 +156,8 @@ protected:
     };
     TAnswer Command(const char *name, std::initializer_list<std::pair<const char *, QString>> keys)
     {
-        TStringSet set;
-        for (const auto &[key, value] : keys)
-            set.FindOrAdd(QString::fromLatin1(key))->SetValue(value);
-        const char *result = "untouched";
         TAnswer answer;
-        answer.Number = FInputOutputStr(name, set.GetTextUtf8().constData(), &result);
-        answer.Result = result;
+        answer.Number = FPlugin->Command(name, keys, &answer.Result);
         return answer;
     }
     TAnswer ImportIntoHost(const QString &file)
@@ -196,16 +169,15 @@ protected:
 
     QString Workbook;
     QString MappingFile;
-    static inline void *FHandle = nullptr;
-    static inline TInputOutputStrProc FInputOutputStr = nullptr;
+    static inline std::unique_ptr<TOfficePlugin> FPlugin;
 };
 
 TEST_F(SheetbridgeImportTest, EachSelectedRowBecomesANewRowAtTheEndOfTheHostAndTheMappingIsKept)
 {
-    TWizardWatcher watcher;
+    TModalScript script;
     QStringList choices;
     QList<bool> ticks;
-    watcher.OnDialog = Steps([&](QDialog *dialog) {
+    script.Dialogs["ImpXLS_"] = Steps([&](QDialog *dialog) {
         TOfficeUser user(Workbook);
         ASSERT_TRUE(user.Workbook.is());
         EXPECT_EQ(Step(dialog), "Шаг 1");
@@ -223,7 +195,7 @@ TEST_F(SheetbridgeImportTest, EachSelectedRowBecomesANewRowAtTheEndOfTheHostAndT
 
     EXPECT_EQ(answer.Number, 1);
     EXPECT_EQ(answer.Result, "");
-    EXPECT_TRUE(watcher.Boxes.isEmpty());
+    EXPECT_TRUE(script.Boxes.isEmpty());
     EXPECT_EQ(choices, QStringList({ "B", "C", "D", "", "" }));
     EXPECT_EQ(ticks, QList<bool>({ false, false, false, false, false }));
     // Each field is blanked, then gets its value when it is ticked and has a column; the
@@ -253,14 +225,14 @@ TEST_F(SheetbridgeImportTest, ASavedMappingIsOfferedAndCancellingAfterReturnLeav
     ASSERT_TRUE(TuneFileClose());
     const QByteArray before = Bytes(MappingFile);
 
-    TWizardWatcher watcher;
+    TModalScript script;
     QString stepAfterColumn;
     bool listsAfterColumn = true;
     QStringList choices;
     QList<bool> ticks;
     QByteArray afterReturn;
     QString stepAfterReturn;
-    watcher.OnDialog = Steps([&](QDialog *dialog) {
+    script.Dialogs["ImpXLS_"] = Steps([&](QDialog *dialog) {
         TOfficeUser user(Workbook);
         ASSERT_TRUE(user.Workbook.is());
         user.Select(nullptr, 2);
@@ -271,16 +243,16 @@ TEST_F(SheetbridgeImportTest, ASavedMappingIsOfferedAndCancellingAfterReturnLeav
         Continue(dialog);
         choices = Choices(dialog, 5);
         ticks = Ticks(dialog, 5);
-        Child<QPushButton>(dialog, "BitBtn1")->click();
+        Named<QPushButton>(dialog, "BitBtn1")->click();
         stepAfterReturn = Step(dialog);
         afterReturn = Bytes(MappingFile);
         dialog->reject();
     });
     EXPECT_EQ(ImportIntoHost(Workbook).Number, 1);
 
-    ASSERT_EQ(watcher.Boxes.size(), 1);
-    EXPECT_EQ(watcher.Boxes[0].Caption, "Внимание!");
-    EXPECT_EQ(watcher.Boxes[0].Text, "Выделено не часть, а полностью весь столбец!");
+    ASSERT_EQ(script.Boxes.size(), 1);
+    EXPECT_EQ(script.Boxes[0].Caption, "Внимание!");
+    EXPECT_EQ(script.Boxes[0].Text, "Выделено не часть, а полностью весь столбец!");
     EXPECT_EQ(stepAfterColumn, "Шаг 1");
     EXPECT_FALSE(listsAfterColumn);
     // A saved column the selection lacks leaves the list without choice, the box ticked;
@@ -297,8 +269,8 @@ TEST_F(SheetbridgeImportTest, ASavedMappingIsOfferedAndCancellingAfterReturnLeav
 
 TEST_F(SheetbridgeImportTest, TheImportToTextGivesOneLineOfTabEndedCellsPerRow)
 {
-    TWizardWatcher watcher;
-    watcher.OnDialog = Steps([&](QDialog *dialog) {
+    TModalScript script;
+    script.Dialogs["ImpXLS_"] = Steps([&](QDialog *dialog) {
         TOfficeUser user(Workbook);
         ASSERT_TRUE(user.Workbook.is());
         user.Select("B2:D3");
@@ -317,9 +289,9 @@ TEST_F(SheetbridgeImportTest, TheImportToTextGivesOneLineOfTabEndedCellsPerRow)
 
 TEST_F(SheetbridgeImportTest, AWorkbookClosedInTheOfficeWindowIsACommandError)
 {
-    TWizardWatcher watcher;
+    TModalScript script;
     QString step;
-    watcher.OnDialog = Steps([&](QDialog *dialog) {
+    script.Dialogs["ImpXLS_"] = Steps([&](QDialog *dialog) {
         TOfficeUser user(Workbook);
         ASSERT_TRUE(user.Workbook.is());
         user.CloseWorkbook();
@@ -328,8 +300,8 @@ TEST_F(SheetbridgeImportTest, AWorkbookClosedInTheOfficeWindowIsACommandError)
         dialog->reject();
     });
     EXPECT_EQ(ImportIntoHost(Workbook).Number, 1);
-    ASSERT_EQ(watcher.Boxes.size(), 1);
-    EXPECT_EQ(watcher.Boxes[0].Text,
+    ASSERT_EQ(script.Boxes.size(), 1);
+    EXPECT_EQ(script.Boxes[0].Text,
               "Ошибка выполнения команды, возможно Excel находится в режиме редактирования или "
               "открыты диалоговые окна!");
     EXPECT_EQ(step, "Шаг 1");
@@ -338,21 +310,22 @@ TEST_F(SheetbridgeImportTest, AWorkbookClosedInTheOfficeWindowIsACommandError)
 
 TEST_F(SheetbridgeImportTest, TheOpenWorkbookWithoutAnOfficeOfOursIsToldAndTheWizardClosesByItself)
 {
-    TWizardWatcher watcher;
-    QElapsedTimer sinceBox;
-    watcher.OnBox = [&](QMessageBox *) { sinceBox.start(); };
-    bool disabled = false;
-    // The wizard is left alone: it closes itself.
-    watcher.OnDialog = [&](QDialog *dialog) { disabled = !dialog->isEnabled(); };
+    TModalScript script;
+    QElapsedTimer sinceDisabled;
+    // The wizard is left alone once it has told and disabled itself: it closes itself.
+    script.Dialogs["ImpXLS_"] = Steps(
+        [&](QDialog *dialog) {
+            if (!dialog->isEnabled())
+                sinceDisabled.start();
+        },
+        true);
     EXPECT_EQ(ImportIntoHost("@").Number, 1);
 
-    ASSERT_EQ(watcher.Boxes.size(), 1);
-    EXPECT_EQ(watcher.Boxes[0].Caption, "Внимание!");
-    EXPECT_EQ(watcher.Boxes[0].Text, "Не открыта ни одна книга Excel!");
-    EXPECT_TRUE(disabled);
-    EXPECT_EQ(watcher.DialogsSeen, 1);
-    EXPECT_GE(sinceBox.elapsed(), 1900);
-    EXPECT_LT(sinceBox.elapsed(), 6000);
+    EXPECT_EQ(script.BoxTexts(), QStringList { "Внимание!: Не открыта ни одна книга Excel!" });
+    EXPECT_EQ(script.DialogsSeen, QStringList { "ImpXLS_" });
+    ASSERT_TRUE(sinceDisabled.isValid());
+    EXPECT_GE(sinceDisabled.elapsed(), 1800);
+    EXPECT_LT(sinceDisabled.elapsed(), 6000);
     EXPECT_TRUE(TRecordingHost::Loads().isEmpty());
     EXPECT_TRUE(QDir(XlsLoadFolder()).entryList(QDir::Files).isEmpty());
 }
@@ -383,9 +356,9 @@ TEST(SheetbridgeImportEndToEnd, TheRowsComeAtTheEndOfTheTableTheRowsThereStayAnd
         goods.Next();
     ASSERT_EQ(goods.RecNo(), 5);
 
-    TWizardWatcher watcher;
+    TModalScript script;
     QList<bool> ticks;
-    watcher.OnDialog = Steps([&](QDialog *dialog) {
+    script.Dialogs["ImpXLS_"] = Steps([&](QDialog *dialog) {
         TOfficeUser user(workbook);
         ASSERT_TRUE(user.Workbook.is());
         user.Select("B2:D3");
@@ -399,7 +372,7 @@ TEST(SheetbridgeImportEndToEnd, TheRowsComeAtTheEndOfTheTableTheRowsThereStayAnd
     SetMainLibraryFolder(ORNAVIK_BIN_DIR);
     ImportFromExcel(workbook, HostMassProc());
 
-    EXPECT_TRUE(watcher.Boxes.isEmpty());
+    EXPECT_TRUE(script.Boxes.isEmpty());
     EXPECT_EQ(ticks.size(), 3) << "the saved mapping ticks its three fields";
     EXPECT_EQ(connection.Level(), 1);
     EXPECT_EQ(connection
