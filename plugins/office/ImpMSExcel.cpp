@@ -9,7 +9,6 @@
 #include "foundation/LibSysAllStrings.h"
 #include "foundation/LibTextiStrok.h"
 #include "mainwin/CrCRSS.h"
-#include "plugins/import/ImportLoader.h"
 #include "plugins/import/LibTuneFileImport.h"
 #include "plugins/office/LibExcel30032011.h"
 #include "plugins/office/ME042008.h"
