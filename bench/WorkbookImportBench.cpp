@@ -10,7 +10,7 @@
 #include "mainwin/HostMassProc.h"
 #include "plugins/import/LibTuneFileImport.h"
 #include "tests/office/OfficePluginDriver.h"
-#include "tests/support/GoodsHost.h"
+#include "tests/support/ImportHost.h"
 #include "tests/support/OfficeUser.h"
 #include "tests/support/OoxmlFixtures.h"
 

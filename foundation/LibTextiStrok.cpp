@@ -709,7 +709,17 @@
     X(TxtFieldValueInvalid, "Недопустимое значение поля") \
     X(TxtDatabaseBusy, "База данных занята другой программой, повторите попытку позже!") \
     X(TxtProgramAlreadyRunning, "Программа уже запущена!") \
-    X(TxtExportTableError, "Ошибка при экспорте таблицы!")
+    X(TxtExportTableError, "Ошибка при экспорте таблицы!") \
+    X(TxtWhereToGetDrivers, "Где взять драйвера... ") \
+    X(TxtDatabaseConnection, "Подключение к базе данных") \
+    X(TxtDatabaseFileLabel, "Файл базы данных:") \
+    X(TxtTextEncodingLabel, "Кодировка текста:") \
+    X(TxtByFileHeader, "По заголовку файла") \
+    X(TxtEncodingWindows1251, "Windows-1251") \
+    X(TxtEncodingDos866, "DOS (CP866)") \
+    X(TxtEncodingWindows1252, "Windows-1252") \
+    X(TxtEncodingUtf8, "UTF-8") \
+    X(TxtCancelShort, "Отмена")
 // clang-format on
 
 namespace {

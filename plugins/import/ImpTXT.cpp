@@ -4,13 +4,12 @@
 #include "foundation/Bcompon.h"
 #include "foundation/LibSetCaptions.h"
 #include "foundation/LibTextiStrok.h"
+#include "plugins/import/ImportDialogParts.h"
 #include "plugins/import/TextGridModel.h"
 
 #include <QAction>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -31,55 +30,15 @@ namespace {
 
 const QString Tab = QStringLiteral("\t");
 
-// Heights of the option panels with their box ticked.
-constexpr int kSkipPanelHeight = 120;
-constexpr int kModesPanelHeight = 100;
-constexpr int kAddPanelHeight = 100;
-// The mapping rows' places in the scroll box.
-constexpr int kRowPitch = 24;
-constexpr int kCheckLeft = 10;
-constexpr int kCheckWidth = 250;
-constexpr int kListLeft = 310;
-constexpr int kListWidth = 350;
-constexpr int kRowHeight = 22;
-// The width of the window showing only its top bar.
-constexpr int kNormalWidth = 720;
-
-QRadioButton *Radio(const QString &name, const QString &caption, QButtonGroup *group, int id)
-{
-    auto *button = new QRadioButton;
-    button->setObjectName(name);
-    SetControlCaption(button, caption);
-    group->addButton(button, id);
-    return button;
-}
-
-// Checks the button of id in an exclusive group, or none for -1.
-void CheckInGroup(QButtonGroup *group, int id)
-{
-    group->setExclusive(false);
-    for (QAbstractButton *button : group->buttons())
-        button->setChecked(group->id(button) == id);
-    group->setExclusive(true);
-}
-
-TCaptionPanel *OptionPanel(const QString &name)
-{
-    auto *panel = new TCaptionPanel;
-    panel->setObjectName(name);
-    panel->SetBevelOuter(TCaptionPanel::BevelLowered);
-    panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    return panel;
-}
-
 } // namespace
 
 TImpTXT_::TImpTXT_(const TMassProc *host, QWidget *owner)
-    : QDialog(owner)
+    : TImportForm(owner, "ImpTXT_", TxtLoadGoodsFromTextFile(), "B_Parametri", "BitBLoad")
     , FLoader(host,
               { TTuneFolder::Text, TxtTextLoadModesChoose(), TxtTextFileDataImport(), /*SavesStartRow*/ true,
                 /*WarnWhenNoField*/ false })
     , FModel(new TTextGridModel(this))
+    , FRows(FLoader)
 {
     BuildForm();
 }
@@ -88,34 +47,9 @@ TImpTXT_::~TImpTXT_() = default;
 
 void TImpTXT_::BuildForm()
 {
-    setObjectName("ImpTXT_");
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                   Qt::WindowCloseButtonHint);
-    setWindowTitle(TxtLoadGoodsFromTextFile());
+    B_Parametri = ParametersButton;
+    BitBLoad = LoadButton;
 
-    PanelTop = new TCaptionPanel(this);
-    PanelTop->setObjectName("PanelTop");
-    PanelTop->SetBevelOuter(TCaptionPanel::BevelRaised);
-    B_Parametri = new QPushButton(PanelTop);
-    B_Parametri->setObjectName("B_Parametri");
-    SetControlCaption(B_Parametri, TxtLoadParameters());
-    BitBLoad = new QPushButton(PanelTop);
-    BitBLoad->setObjectName("BitBLoad");
-    SetControlText(BitBLoad, TxtLoad(), TxtContinue());
-    BitBLoad->setDefault(true);
-    Button3 = new QPushButton(PanelTop);
-    Button3->setObjectName("Button3");
-    Button3->hide();
-    auto *bar = new QHBoxLayout(PanelTop);
-    bar->setContentsMargins(6, 6, 6, 6);
-    bar->addWidget(B_Parametri);
-    bar->addWidget(BitBLoad);
-    bar->addWidget(Button3);
-    bar->addStretch();
-    PanelTop->setFixedHeight(bar->sizeHint().height());
-
-    PanelBody = new QWidget(this);
-    PanelBody->setObjectName("PanelBody");
     auto *body = new QVBoxLayout(PanelBody);
     body->setContentsMargins(6, 0, 6, 6);
 
@@ -196,24 +130,6 @@ void TImpTXT_::BuildForm()
     NClose->setObjectName("NClose");
     SetControlCaption(NClose, TxtClose());
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName("Timer1");
-    Timer1->setInterval(100);
-    Timer1->setSingleShot(true);
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName("Timer2");
-    Timer2->setInterval(300);
-    Timer2->setSingleShot(true);
-
-    auto *layout = new QVBoxLayout(this);
-    // The panels appear as the window is maximized: a minimum size growing with them
-    // would make the window resize itself and lose the maximized state.
-    layout->setSizeConstraint(QLayout::SetNoConstraint);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(PanelTop);
-    layout->addWidget(PanelBody, 1);
-
     connect(B_Parametri, &QPushButton::clicked, this, &TImpTXT_::B_ParametriClick);
     connect(BitBLoad, &QPushButton::clicked, this, &TImpTXT_::BitBLoadClick);
     connect(Button3, &QPushButton::clicked, this, &TImpTXT_::Button3Click);
@@ -231,149 +147,45 @@ void TImpTXT_::BuildForm()
     connect(StringGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenuLoad->popup(StringGrid1->viewport()->mapToGlobal(at)); });
     connect(StringGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, &TImpTXT_::StringGrid1Click);
-    connect(StringGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TImpTXT_::StringGrid1Click);
+    connect(StringGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TImpTXT_::StringGrid1Click);
 
-    // At first only the top bar shows.
-    SetCollapsed(true);
+    ShowTopBarOnly();
 }
 
 QWidget *TImpTXT_::BuildOptionPanels()
 {
-    auto *row = new QWidget(PanelBody);
-    auto *panels = new QHBoxLayout(row);
-    panels->setContentsMargins(0, 0, 0, 0);
-
-    PanelPropuskat = OptionPanel("PanelPropuskat");
-    CB_Propuskat = new QCheckBox(PanelPropuskat);
-    CB_Propuskat->setObjectName("CB_Propuskat");
-    SetControlCaption(CB_Propuskat, TxtSkipRecordsWithEmptyFields());
-    FSkipGroup = new QButtonGroup(this);
-    dpt_rb_1_1 = Radio("dpt_rb_1_1", TImportLoader::SkipConditionCaption(TSkipCondition::AllEmpty), FSkipGroup,
-                       int(TSkipCondition::AllEmpty));
-    dpt_rb_1_2 = Radio("dpt_rb_1_2", TImportLoader::SkipConditionCaption(TSkipCondition::AnyEmpty), FSkipGroup,
-                       int(TSkipCondition::AnyEmpty));
-    dpt_rb_1_3 = Radio("dpt_rb_1_3", TImportLoader::SkipConditionCaption(TSkipCondition::FirstEmpty), FSkipGroup,
-                       int(TSkipCondition::FirstEmpty));
-    dpt_rb_1_4 = Radio("dpt_rb_1_4", TImportLoader::SkipConditionCaption(TSkipCondition::ChosenEmpty), FSkipGroup,
-                       int(TSkipCondition::ChosenEmpty));
-    mmfields_1_4 = new QComboBox(PanelPropuskat);
-    mmfields_1_4->setObjectName("mmfields_1_4");
-    mmfields_1_4->setMinimumWidth(160);
-    auto *skip = new QGridLayout(PanelPropuskat);
-    skip->setContentsMargins(6, 2, 6, 2);
-    skip->addWidget(CB_Propuskat, 0, 0, 1, 2);
-    skip->addWidget(dpt_rb_1_1, 1, 0);
-    skip->addWidget(dpt_rb_1_2, 2, 0);
-    skip->addWidget(dpt_rb_1_3, 3, 0);
-    skip->addWidget(dpt_rb_1_4, 4, 0);
-    skip->addWidget(mmfields_1_4, 4, 1);
-    skip->setRowStretch(5, 1);
-
-    PanelRejimi = OptionPanel("PanelRejimi");
-    CB_Rejimi = new QCheckBox(PanelRejimi);
-    CB_Rejimi->setObjectName("CB_Rejimi");
-    SetControlCaption(CB_Rejimi, TxtTextLoadModesChoose());
-    FModeGroup = new QButtonGroup(this);
-    dpt_rb_2_1 = Radio("dpt_rb_2_1", TImportLoader::LoadModeCaption(TLoadMode::ClearFolder), FModeGroup,
-                       int(TLoadMode::ClearFolder));
-    dpt_rb_2_2 =
-        Radio("dpt_rb_2_2", TImportLoader::LoadModeCaption(TLoadMode::FromEnd), FModeGroup, int(TLoadMode::FromEnd));
-    dpt_rb_2_3 = Radio("dpt_rb_2_3", TImportLoader::LoadModeCaption(TLoadMode::FromCurrent), FModeGroup,
-                       int(TLoadMode::FromCurrent));
-    auto *modes = new QVBoxLayout(PanelRejimi);
-    modes->setContentsMargins(6, 2, 6, 2);
-    modes->addWidget(CB_Rejimi);
-    modes->addWidget(dpt_rb_2_1);
-    modes->addWidget(dpt_rb_2_2);
-    modes->addWidget(dpt_rb_2_3);
-    modes->addStretch();
-
-    PanelAddFile = OptionPanel("PanelAddFile");
-    CB_AddFile = new QCheckBox(PanelAddFile);
-    CB_AddFile->setObjectName("CB_AddFile");
-    SetControlCaption(CB_AddFile, TxtAddFileToRefreshSources());
-    Name_file = new QLineEdit(PanelAddFile);
-    Name_file->setObjectName("Name_file");
-    Name_file->setReadOnly(true);
-    Name_source = new QLineEdit(PanelAddFile);
-    Name_source->setObjectName("Name_source");
-    auto *fileLabel = new QLabel(PanelAddFile);
-    SetControlCaption(fileLabel, TxtFileName());
-    auto *sourceLabel = new QLabel(PanelAddFile);
-    SetControlCaption(sourceLabel, TxtSourceName());
-    auto *add = new QGridLayout(PanelAddFile);
-    add->setContentsMargins(6, 2, 6, 2);
-    add->addWidget(CB_AddFile, 0, 0, 1, 2);
-    add->addWidget(fileLabel, 1, 0);
-    add->addWidget(Name_file, 1, 1);
-    add->addWidget(sourceLabel, 2, 0);
-    add->addWidget(Name_source, 2, 1);
-    add->setRowStretch(3, 1);
-
-    panels->addWidget(PanelPropuskat, 0, Qt::AlignTop);
-    panels->addWidget(PanelRejimi, 0, Qt::AlignTop);
-    panels->addWidget(PanelAddFile, 0, Qt::AlignTop);
+    FPanels = new TImportOptionPanels("CB_Propuskat", "CB_Rejimi", TxtTextLoadModesChoose(), PanelBody);
+    PanelPropuskat = FPanels->PanelPropuskat;
+    CB_Propuskat = FPanels->SkipBox;
+    dpt_rb_1_1 = FPanels->SkipAllEmpty;
+    dpt_rb_1_2 = FPanels->SkipAnyEmpty;
+    dpt_rb_1_3 = FPanels->SkipFirstEmpty;
+    dpt_rb_1_4 = FPanels->SkipChosenEmpty;
+    mmfields_1_4 = FPanels->SkipField;
+    PanelRejimi = FPanels->PanelRejimi;
+    CB_Rejimi = FPanels->ModesBox;
+    dpt_rb_2_1 = FPanels->ModeClearFolder;
+    dpt_rb_2_2 = FPanels->ModeFromEnd;
+    dpt_rb_2_3 = FPanels->ModeFromCurrent;
+    PanelAddFile = FPanels->PanelAddFile;
+    CB_AddFile = FPanels->AddBox;
+    Name_file = FPanels->NameFile;
+    Name_source = FPanels->NameSource;
     ShowOptions();
-    return row;
+    return FPanels;
 }
 
-void TImpTXT_::SetSource(const QString &file, const QString &previousFile, bool tuned, int mode)
+bool TImpTXT_::LoadSilently()
 {
-    FFile = file;
-    FPreviousFile = previousFile;
-    FTuned = tuned;
-    FMode = mode;
-}
-
-void TImpTXT_::Run()
-{
-    if (FTuned && FMode == 1) {
-        FormShow();
-        Timer2->stop();
-        if (FLoader.ApplySavedMapping(FFile)) {
-            ShowMappingChoices();
-            const int row = FLoader.StartRow;
-            SetCurrentGridRow(row >= 1 && row <= FModel->LineCount() ? row : 1);
-            saved->setChecked(FLoader.Saved);
-            BitBLoadClick();
-            return;
-        }
-        // No saved settings to load with: the dialog opens as a call with it does.
-        FMode = 0;
-    }
-    exec();
-}
-
-void TImpTXT_::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!FShown)
-        FormShow();
-    else if (!Timer2->isActive() && FTuned && FMode == 0)
-        Timer2->start();
-    Timer1->start();
-}
-
-void TImpTXT_::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    Timer1->start();
-}
-
-void TImpTXT_::changeEvent(QEvent *event)
-{
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
-        SetCollapsed(!(windowState() & Qt::WindowMaximized));
-}
-
-void TImpTXT_::SetCollapsed(bool collapsed)
-{
-    if (PanelBody->isHidden() == collapsed)
-        return;
-    PanelBody->setVisible(!collapsed);
-    if (collapsed)
-        resize(kNormalWidth, PanelTop->height());
+    if (!FLoader.ApplySavedMapping(FFile))
+        return false;
+    ShowMappingChoices();
+    const int row = FLoader.StartRow;
+    SetCurrentGridRow(row >= 1 && row <= FModel->LineCount() ? row : 1);
+    saved->setChecked(FLoader.Saved);
+    BitBLoadClick();
+    return true;
 }
 
 void TImpTXT_::FormShow()
@@ -392,8 +204,7 @@ void TImpTXT_::FormShow()
     BuildMappingRows();
     FillTextGrid();
     FillChoiceLists();
-    mmfields_1_4->clear();
-    mmfields_1_4->addItems(FLoader.HostCaptions());
+    FPanels->SetHostCaptions(FLoader.HostCaptions());
     FLoader.ReadSavedOptions(FFile, FPreviousFile);
     ShowOptions();
     Timer2->start();
@@ -401,44 +212,9 @@ void TImpTXT_::FormShow()
 
 void TImpTXT_::BuildMappingRows()
 {
-    FLoader.BuildMappingRows();
-    auto *area = new QWidget;
-    area->setObjectName("MappingArea");
-    auto *captionLabel = new QLabel(area);
-    SetControlCaption(captionLabel, TxtTableColumnName());
-    captionLabel->move(kCheckLeft, 0);
-    auto *contentLabel = new QLabel(area);
-    SetControlCaption(contentLabel, TxtTextFileContent());
-    contentLabel->move(kListLeft, 0);
-    MappingChecks.clear();
-    MappingLists.clear();
-    for (qsizetype i = 0; i < FLoader.MappingRows.size(); ++i) {
-        const int n = int(i) + 1;
-        const int top = kRowPitch * n - 6;
-        auto *check = new QCheckBox(area);
-        check->setObjectName(QStringLiteral("MYCH%1").arg(n));
-        SetControlText(check, FLoader.MappingRows[i].Caption, TxtChooseColumnsToCopy());
-        check->setChecked(true);
-        check->setGeometry(kCheckLeft, top, kCheckWidth, kRowHeight);
-        SetMappingRowLook(check);
-        auto *list = new QComboBox(area);
-        list->setObjectName(QStringLiteral("MYCB%1").arg(n));
-        list->setToolTip(TxtChooseMatchForColumn());
-        list->setGeometry(kListLeft, top, kListWidth, kRowHeight);
-        SetMappingRowLook(list);
-        connect(list, &QComboBox::currentIndexChanged, this, [this, i](int index) {
-            if (!FUpdating && index >= 0)
-                FLoader.MappingRows[i].Choice = index;
-        });
-        connect(check, &QCheckBox::toggled, this, [this, i](bool on) {
-            if (!FUpdating)
-                FLoader.MappingRows[i].Ticked = on;
-        });
-        MappingChecks.append(check);
-        MappingLists.append(list);
-    }
-    area->resize(kListLeft + kListWidth + 10, kRowPitch * int(FLoader.MappingRows.size() + 1) + 4);
-    ScrollBox1->setWidget(area);
+    FRows.Build(ScrollBox1, TxtTextFileContent(), this);
+    MappingChecks = FRows.Checks;
+    MappingLists = FRows.Lists;
 }
 
 void TImpTXT_::FillTextGrid()
@@ -475,55 +251,26 @@ void TImpTXT_::FillChoiceLists()
     for (const QString &cell : cells)
         items.append(cell + u' ');
     FUpdating = true;
-    for (qsizetype i = 0; i < MappingLists.size() && i < FLoader.MappingRows.size(); ++i) {
-        QComboBox *list = MappingLists[i];
-        TMappingRow &row = FLoader.MappingRows[i];
-        list->clear();
-        list->addItems(items);
-        if (row.Choice < 0 && list->count() > 0)
-            row.Choice = 0;
-        list->setCurrentIndex(row.Choice < list->count() ? row.Choice : -1);
-    }
+    FRows.FillLists(items);
     FUpdating = false;
 }
 
 void TImpTXT_::ShowMappingChoices()
 {
     FUpdating = true;
-    for (qsizetype i = 0; i < MappingLists.size() && i < FLoader.MappingRows.size(); ++i) {
-        const TMappingRow &row = FLoader.MappingRows[i];
-        MappingChecks[i]->setChecked(row.Ticked);
-        MappingLists[i]->setCurrentIndex(row.Choice >= 0 && row.Choice < MappingLists[i]->count() ? row.Choice : -1);
-    }
+    FRows.ShowChoices();
     FUpdating = false;
 }
 
 void TImpTXT_::ShowOptions()
 {
-    CB_Propuskat->setChecked(FLoader.SkipBox);
-    CheckInGroup(FSkipGroup, FLoader.Skip == TSkipCondition::None ? -1 : int(FLoader.Skip));
-    mmfields_1_4->setCurrentIndex(mmfields_1_4->findText(FLoader.SkipCaption));
-    CB_Rejimi->setChecked(FLoader.ModesBox);
-    CheckInGroup(FModeGroup, FLoader.Mode == TLoadMode::None ? -1 : int(FLoader.Mode));
-    CB_AddFile->setChecked(FLoader.AddToSources);
-    Name_file->setText(FLoader.NameFile);
-    Name_source->setText(FLoader.NameSource);
+    FPanels->ShowOptions(FLoader);
 }
 
 void TImpTXT_::TakeOptions()
 {
-    for (qsizetype i = 0; i < MappingChecks.size() && i < FLoader.MappingRows.size(); ++i)
-        FLoader.MappingRows[i].Ticked = MappingChecks[i]->isChecked();
-    FLoader.SkipBox = CB_Propuskat->isChecked();
-    const int skip = FSkipGroup->checkedId();
-    FLoader.Skip = skip < 0 ? TSkipCondition::None : TSkipCondition(skip);
-    FLoader.SkipCaption = mmfields_1_4->currentText();
-    FLoader.ModesBox = CB_Rejimi->isChecked();
-    const int mode = FModeGroup->checkedId();
-    FLoader.Mode = mode < 0 ? TLoadMode::None : TLoadMode(mode);
-    FLoader.AddToSources = CB_AddFile->isChecked();
-    FLoader.NameFile = Name_file->text();
-    FLoader.NameSource = Name_source->text();
+    FRows.TakeTicks();
+    FPanels->TakeOptions(FLoader);
     FLoader.Saved = saved->isChecked();
 }
 
@@ -604,10 +351,7 @@ void TImpTXT_::Timer2Timer()
 
 void TImpTXT_::B_ParametriClick()
 {
-    if (windowState() & Qt::WindowMaximized)
-        showNormal();
-    else
-        showMaximized();
+    ToggleMaximized();
 }
 
 void TImpTXT_::BitBLoadClick()
@@ -674,33 +418,19 @@ void TImpTXT_::StringGrid1Click()
         FillChoiceLists();
 }
 
-namespace {
-
-// A ticked box shows its panel whole; an unticked one only itself.
-void ShowPanel(TCaptionPanel *panel, QCheckBox *box, int height)
-{
-    const bool open = box->isChecked();
-    for (QWidget *child : panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        if (child != box)
-            child->setVisible(open);
-    panel->setFixedHeight(open ? height : box->sizeHint().height() + 4);
-}
-
-} // namespace
-
 void TImpTXT_::CB_PropuskatClick()
 {
-    ShowPanel(PanelPropuskat, CB_Propuskat, kSkipPanelHeight);
+    FPanels->ShowSkipPanel();
 }
 
 void TImpTXT_::CB_RejimiClick()
 {
-    ShowPanel(PanelRejimi, CB_Rejimi, kModesPanelHeight);
+    FPanels->ShowModesPanel();
 }
 
 void TImpTXT_::CB_AddFileClick()
 {
-    ShowPanel(PanelAddFile, CB_AddFile, kAddPanelHeight);
+    FPanels->ShowAddPanel();
 }
 
 void TImpTXT_::B_SaveTunesClick()

@@ -4,14 +4,14 @@
 // panels.
 #pragma once
 
+#include "plugins/import/ImportForm.h"
+#include "plugins/import/ImportDialogParts.h"
 #include "plugins/import/ImportLoader.h"
 
-#include <QDialog>
 #include <QList>
 #include <QString>
 
 class QAction;
-class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -21,25 +21,16 @@ class QPushButton;
 class QRadioButton;
 class QScrollArea;
 class QTableView;
-class QTimer;
 class TCaptionPanel;
 class TTextGridModel;
 
-class TImpTXT_ : public QDialog
+class TImpTXT_ : public TImportForm
 {
     Q_OBJECT
 
 public:
     explicit TImpTXT_(const TMassProc *host, QWidget *owner = nullptr);
     ~TImpTXT_() override;
-
-    // The file of the call, the file it replaced when a settings-driven call found the
-    // saved one missing (else empty), whether the call is settings-driven and its mode
-    // (1 silent, 0 with the dialog).
-    void SetSource(const QString &file, const QString &previousFile, bool tuned, int mode);
-    // Runs the call: a silent call with saved settings loads without showing the
-    // dialog (only the progress window shows); every other call shows it modally.
-    void Run();
 
     TImportLoader &Loader() { return FLoader; }
     TTextGridModel *GridModel() const { return FModel; }
@@ -49,10 +40,8 @@ public:
     void SetCurrentGridRow(int row);
     TGridSelection GridSelection() const;
 
-    TCaptionPanel *PanelTop;
     QPushButton *B_Parametri;
     QPushButton *BitBLoad;
-    QWidget *PanelBody;
     QScrollArea *ScrollBox1;
     QList<QCheckBox *> MappingChecks;
     QList<QComboBox *> MappingLists;
@@ -83,12 +72,9 @@ public:
     QAction *NZagrStr;
     QAction *NNZagrClose;
     QAction *NClose;
-    QTimer *Timer1;
-    QTimer *Timer2;
-    QPushButton *Button3;
 
     // The handlers, as the controls and timers call them.
-    void FormShow();
+    void FormShow() override;
     void Timer1Timer();
     void Timer2Timer();
     void B_ParametriClick();
@@ -106,9 +92,7 @@ public:
     void Button3Click();
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    bool LoadSilently() override;
 
 private:
     void BuildForm();
@@ -124,17 +108,11 @@ private:
     bool SaveTextImportSettings();
     // Loads and closes; false (the dialog stays) when nothing was loaded.
     bool LoadAndClose();
-    void SetCollapsed(bool collapsed);
 
     TImportLoader FLoader;
     TTextGridModel *FModel;
-    QButtonGroup *FSkipGroup;
-    QButtonGroup *FModeGroup;
-    QString FFile;
-    QString FPreviousFile;
-    bool FTuned = false;
-    int FMode = 0;
+    TMappingRows FRows;
+    TImportOptionPanels *FPanels = nullptr;
     QString FSeparator = QStringLiteral("\t");
-    bool FShown = false;
     bool FUpdating = false;
 };

@@ -8,6 +8,8 @@
 #include "mainwin/CrCRSS.h"
 #include "plugins/import/ImportMessages.h"
 
+#include <algorithm>
+
 namespace {
 
 // The host takes captions of at most this many characters.
@@ -325,4 +327,44 @@ TLoadPlan TImportLoader::GridPlanWithoutClosing(int currentRow, int rowCount, co
         plan.Rows.append(currentRow);
     plan.ProgressMaximum = 1;
     return plan;
+}
+
+namespace {
+
+TLoadPlan SelectedRecords(QList<int> selected, int recordCount)
+{
+    std::sort(selected.begin(), selected.end());
+    selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
+    TLoadPlan plan;
+    plan.Range = true;
+    for (int record : selected)
+        if (record >= 0 && record < recordCount)
+            plan.Rows.append(record);
+    plan.ProgressMaximum = int(plan.Rows.size());
+    return plan;
+}
+
+} // namespace
+
+TLoadPlan TImportLoader::RecordPlan(int currentRecord, int recordCount, QList<int> selected)
+{
+    if (selected.size() >= 2)
+        return SelectedRecords(std::move(selected), recordCount);
+    TLoadPlan plan;
+    plan.ProgressMaximum = recordCount;
+    for (int record = std::max(currentRecord, 0); record < recordCount; ++record)
+        plan.Rows.append(record);
+    return plan;
+}
+
+TLoadPlan TImportLoader::RecordPlanWithoutClosing(int currentRecord, int recordCount, QList<int> selected)
+{
+    if (selected.isEmpty() || (selected.size() == 1 && selected.first() == currentRecord)) {
+        TLoadPlan plan;
+        if (currentRecord >= 0 && currentRecord < recordCount)
+            plan.Rows.append(currentRecord);
+        plan.ProgressMaximum = 1;
+        return plan;
+    }
+    return SelectedRecords(std::move(selected), recordCount);
 }

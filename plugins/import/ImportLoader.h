@@ -129,6 +129,12 @@ public:
     static TLoadPlan GridPlan(int currentRow, int rowCount, const TGridSelection &selection);
     // Without closing, a single current cell loads only the current row.
     static TLoadPlan GridPlanWithoutClosing(int currentRow, int rowCount, const TGridSelection &selection);
+    // A record grid's plans (records from 0). Fewer than two selected records load
+    // from the current record to the last (progress maximum: the record count); more
+    // load the selected ones in record order (maximum: how many).
+    static TLoadPlan RecordPlan(int currentRecord, int recordCount, QList<int> selected);
+    // Without closing, the current record alone when no other is selected.
+    static TLoadPlan RecordPlanWithoutClosing(int currentRecord, int recordCount, QList<int> selected);
 
 private:
     bool CanLoad(const TImportRows &rows, QWidget *owner) const;

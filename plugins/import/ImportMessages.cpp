@@ -33,6 +33,11 @@ int ShowNoFieldsChosen(QWidget *owner)
     return Attention(owner, TxtNoFieldsChosenToLoad(), MbOk);
 }
 
+int AskConfigureConnection(QWidget *owner)
+{
+    return Attention(owner, TxtConfigureDbConnectionPrompt(), MbYesNo | MbIconQuestion);
+}
+
 int ShowSourceNotOpened(QWidget *owner)
 {
     return Attention(owner, TxtSourceNotOpened(), MbOk | MbIconWarning);

@@ -11,6 +11,8 @@ int ShowFileNotFoundWarning(QWidget *owner, const QString &name);
 int AskFindMissingFile(QWidget *owner, const QString &name);
 // A load with no column chosen (the database import).
 int ShowNoFieldsChosen(QWidget *owner);
+// "Настроить подключение к базе данных?": Yes and No.
+int AskConfigureConnection(QWidget *owner);
 // A source that could not be opened or read: nothing was loaded.
 int ShowSourceNotOpened(QWidget *owner);
 // A settings file that could not be written, with its path.

@@ -211,6 +211,33 @@ TEST_F(ImportLoaderTest, GridPlansFollowTheCurrentRowAndTheSelection)
     }
 }
 
+TEST_F(ImportLoaderTest, RecordPlansFollowTheCurrentRecordOrTwoAndMoreSelected)
+{
+    struct Case
+    {
+        const char *name;
+        int current;
+        QList<int> selected;
+        QList<int> records;
+        int maximum;
+        QList<int> recordsWithoutClosing;
+    } cases[] = {
+        { "nothing selected", 1, {}, { 1, 2, 3 }, 4, { 1 } },
+        { "the current one selected", 2, { 2 }, { 2, 3 }, 4, { 2 } },
+        { "another one selected", 0, { 3 }, { 0, 1, 2, 3 }, 4, { 3 } },
+        { "two selected, last first", 0, { 3, 1 }, { 1, 3 }, 2, { 1, 3 } },
+        { "one past the end", 0, { 1, 9 }, { 1 }, 1, { 1 } },
+    };
+    for (const Case &c : cases) {
+        const TLoadPlan plan = TImportLoader::RecordPlan(c.current, 4, c.selected);
+        EXPECT_EQ(plan.Rows, c.records) << c.name;
+        EXPECT_EQ(plan.ProgressMaximum, c.maximum) << c.name;
+        EXPECT_EQ(TImportLoader::RecordPlanWithoutClosing(c.current, 4, c.selected).Rows, c.recordsWithoutClosing)
+            << c.name;
+    }
+    EXPECT_TRUE(TImportLoader::RecordPlan(0, 0, {}).Rows.isEmpty());
+}
+
 TEST_F(ImportLoaderTest, LoadsWithoutClosingBeginOncePerLoaderAndSkipNothing)
 {
     const TTableRows rows({ { "", "" }, { "Соль", "9" }, { "Мука", "" } });

@@ -2,13 +2,9 @@
 // forwarder (the real OrnavikLibKivo.so and Textsource.so) with the main program's host
 // record over a seeded goods database.
 #include "foundation/LibImportKivo.h"
-#include "mainwin/HostMassProc.h"
-#include "platform/SqlConnection.h"
 #include "plugins/import/LibTuneFileImport.h"
-#include "tests/support/GoodsHost.h"
+#include "tests/support/ImportHost.h"
 #include "tests/support/QStringPrinter.h"
-#include "tests/support/ShippedDatabase.h"
-#include "tests/support/TestHome.h"
 
 #include <QFile>
 
@@ -16,16 +12,8 @@
 
 TEST(TextImportEndToEnd, ASilentReloadPutsTheRowsIntoTheCurrentFolderAndOneUndoTakesThemBack)
 {
-    ClearTestDataFolders();
-    TSqlConnection connection;
-    ASSERT_TRUE(connection.Open(CopyShippedDatabase("db/ov.mdb")));
-    ASSERT_TRUE(connection.Exec("INSERT INTO TablePapki (name, caption) VALUES ('Молочное', 'Молочное')"));
-    ASSERT_TRUE(connection.Exec("INSERT INTO tab1 (i2, FIELD1) VALUES (1, 'Кефир')"));
-    ASSERT_TRUE(connection.Exec("INSERT INTO tab1 (i2, FIELD1) VALUES (NULL, 'Хлеб')"));
-    TGoodsHost host(connection);
-    TOrnavikTab &goods = host.Goods;
-    host.Tree.SelectFolder(1);
-    ASSERT_EQ(goods.RecordCount(), 1);
+    TImportHost host;
+    ASSERT_EQ(host.Goods.RecordCount(), 1);
 
     // A Windows-1251 file with TABs, and settings saved for it: load from the end.
     const QString file = TestHomePath("Documents/молоко.txt");
@@ -33,9 +21,8 @@ TEST(TextImportEndToEnd, ASilentReloadPutsTheRowsIntoTheCurrentFolderAndOneUndoT
     ASSERT_TRUE(source.open(QIODevice::WriteOnly));
     source.write("\xCC\xEE\xEB\xEE\xEA\xEE\t45,90\r\n\xD1\xEC\xE5\xF2\xE0\xED\xE0\t\r\n\t\r\n");
     source.close();
-    goods.LoadCaptionList();
     QList<TMappingRow> rows;
-    for (const QString &caption : goods.CaptionList())
+    for (const QString &caption : host.Goods.CaptionList())
         rows.append({ caption, caption == "Товар" || caption == "Цена", caption == "Цена" ? 1 : 0 });
     CreateTuneFile(TTuneFolder::Text, file);
     WriteMappingLines(rows, false, 1);
@@ -48,12 +35,9 @@ TEST(TextImportEndToEnd, ASilentReloadPutsTheRowsIntoTheCurrentFolderAndOneUndoT
     SetMainLibraryFolder(ORNAVIK_BIN_DIR);
     ImportFromTextTuned(file, HostMassProc(), 1);
 
+    TSqlConnection &connection = host.Connection;
     EXPECT_EQ(connection.Level(), 1);
-    EXPECT_EQ(connection
-                  .QueryValue("SELECT group_concat(FIELD1, '|') FROM (SELECT FIELD1 FROM tab1 WHERE i2 = 1 "
-                              "ORDER BY i1)")
-                  .toString(),
-              "Кефир|Молоко|Сметана");
+    EXPECT_EQ(host.FolderNames(1), "Кефир|Молоко|Сметана");
     // The price column is a number column: the host read the file's "45,90".
     EXPECT_DOUBLE_EQ(connection.QueryValue("SELECT FIELD3 FROM tab1 WHERE FIELD1 = 'Молоко'").toDouble(), 45.9);
     EXPECT_EQ(connection.QueryValue("SELECT count(*) FROM tab1").toInt(), 4);

@@ -2,6 +2,7 @@
 // its dialog driven as a user drives it, its message boxes answered as they come.
 #include "foundation/ModuleExports.h"
 #include "plugins/import/LibTuneFileImport.h"
+#include "tests/import/ModalWatcher.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/TestHome.h"
@@ -32,77 +33,6 @@ namespace {
 const QStringList Captions { "Товар", "Цена", "Страна" };
 const TMassProc &Host = TRecordingHost::Full;
 const TMassProc &SparseHost = TRecordingHost::Sparse;
-
-struct TShownBox
-{
-    QString Caption;
-    QString Text;
-    QMessageBox::Icon Icon;
-};
-
-// Watches the modal windows of the module while a call runs: answers message boxes
-// (from Answers, else with their first button), hands a file dialog to OnFileDialog
-// and the import dialog, once its saved settings are applied, to OnDialog, which must
-// close it (by default it is closed as with its close box).
-class TModalWatcher
-{
-public:
-    TModalWatcher()
-    {
-        FPoll.setInterval(10);
-        QObject::connect(&FPoll, &QTimer::timeout, [this] { Poll(); });
-        FPoll.start();
-    }
-
-    QList<QMessageBox::StandardButton> Answers;
-    QList<TShownBox> Boxes;
-    std::function<void(QDialog *)> OnDialog;
-    std::function<void(QFileDialog *)> OnFileDialog;
-    int DialogsSeen = 0;
-    bool WasMaximized = false;
-
-private:
-    void Poll()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            if (box == FLastBox)
-                return;
-            FLastBox = box;
-            Boxes.append({ box->windowTitle(), box->text(), box->icon() });
-            QAbstractButton *button = Answers.isEmpty() ? box->buttons().value(0) : box->button(Answers.takeFirst());
-            QTimer::singleShot(0, button, &QAbstractButton::click);
-            return;
-        }
-        if (auto *files = qobject_cast<QFileDialog *>(modal)) {
-            if (OnFileDialog)
-                OnFileDialog(files);
-            else
-                files->reject();
-            return;
-        }
-        auto *dialog = qobject_cast<QDialog *>(modal);
-        if (!dialog || dialog->objectName() != "ImpTXT_" || dialog == FLastDialog)
-            return;
-        auto *timer2 = dialog->findChild<QTimer *>("Timer2");
-        if (timer2 && timer2->isActive())
-            return;
-        FLastDialog = dialog;
-        ++DialogsSeen;
-        WasMaximized = dialog->isMaximized();
-        // Outside this timer's tick, so that boxes the action brings up are answered.
-        QTimer::singleShot(0, dialog, [this, dialog] {
-            if (OnDialog)
-                OnDialog(dialog);
-            else
-                dialog->reject();
-        });
-    }
-
-    QTimer FPoll;
-    QPointer<QMessageBox> FLastBox;
-    QPointer<QDialog> FLastDialog;
-};
 
 class TextsourceModuleTest : public testing::Test
 {

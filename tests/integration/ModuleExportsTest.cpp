@@ -50,7 +50,7 @@ const ModuleCase kModules[] = {
     { "Docbridge.so", { "SyncApp", "GetVersia", "InputOutputStr" } },
     { "Sheetbridge.so", { "SyncApp", "GetVersia", "InputOutputStr" } },
     { "Calcform.so", { "SyncApp", "GetVersia", "InputOutputStr" } },
-    { "Tabsource.so", {} },
+    { "Tabsource.so", { "SyncApp", "GetVersia", "ImportDBEx", "ImportDBTuneEx", "GetSourceFromDB" } },
     { "Textsource.so", { "SyncApp", "GetVersia", "ImportTxtEx", "ImportTxtTuneEx", "GetSourceFromTxt" } },
 };
 

@@ -14,7 +14,7 @@
 #include "platform/office/UnoValues.h"
 #include "plugins/import/LibTuneFileImport.h"
 #include "tests/office/OfficePluginDriver.h"
-#include "tests/support/GoodsHost.h"
+#include "tests/support/ImportHost.h"
 #include "tests/support/OfficeProcesses.h"
 #include "tests/support/OfficeUser.h"
 #include "tests/support/OoxmlFixtures.h"
