@@ -4,6 +4,7 @@
 #include "foundation/LibErrorLog.h"
 #include "foundation/LibMessageBox.h"
 #include "foundation/LibPathsFiles.h"
+#include "foundation/OvOldTune.h"
 #include "goods/GoodsSql.h"
 #include "goods/OvDBGrid.h"
 #include "goods/RowOperations.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLocale>
@@ -25,6 +27,9 @@
 namespace {
 
 constexpr double kMaxColumnWidth = 255;
+// The unit of a column's width: a digit of the new workbook's standard font (Calibri
+// 11), 7 pixels at 96 dpi, as the readers of the file take it whatever fonts they have.
+constexpr double kDigitWidth = 7;
 const QDate kSerialDayZero(1899, 12, 30);
 
 TXlsxBorderStyle BorderStyleOf(const TBorderLine &line)
@@ -34,18 +39,12 @@ TXlsxBorderStyle BorderStyleOf(const TBorderLine &line)
     return line.Weight >= 3 ? TXlsxBorderStyle::Medium : TXlsxBorderStyle::Thin;
 }
 
-// A stored colour number (red in the low byte) as 0xRRGGBB.
-unsigned RgbOfStoredColour(std::uint32_t colour)
-{
-    return ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
-}
-
 void SetEdge(TXlsxBorder &edge, const TBorderLine &line)
 {
     if (!line.InUse)
         return;
     edge.Style = BorderStyleOf(line);
-    edge.Color = RgbOfStoredColour(line.Color);
+    edge.Color = ColorOfSetting(int(line.Color)).rgb() & 0xFFFFFF;
 }
 
 // A colour of the grid as the fill the cell gets: the colour when its stored number is
@@ -81,15 +80,6 @@ public:
         QFont measured = font;
         measured.setPointSizeF(PointsOf(font));
         return QFontMetricsF(measured, &FDevice);
-    }
-    // The widest digit of the font, the sheet's unit of column width.
-    double DigitWidth(const QFont &font) const
-    {
-        const QFontMetricsF metrics = Metrics(font);
-        double widest = 0;
-        for (char digit = '0'; digit <= '9'; ++digit)
-            widest = std::max(widest, metrics.horizontalAdvance(QChar(digit)));
-        return std::max(1.0, std::round(widest));
     }
 
 private:
@@ -140,6 +130,13 @@ void Measure(TExportColumn &column, const QString &text, const QFontMetricsF &me
     }
 }
 
+// Points of a row of that many lines of the font, with the room a cell keeps above and
+// below its text.
+double RowHeight(const QFontMetricsF &metrics, int lines)
+{
+    return std::ceil(lines * metrics.lineSpacing() * 72 / 96 + 3);
+}
+
 class TSheetWriter
 {
 public:
@@ -153,7 +150,6 @@ public:
         , FLeft(left)
     {
         MakeStyles();
-        FDigitWidth = FMeasure.DigitWidth(QFont(book.DefaultFont().Name, int(book.DefaultFont().Size)));
         for (TExportColumn &column : FColumns) {
             FTitleMetrics.append(FMeasure.Metrics(column.TitleFont));
             FDataMetrics.append(FMeasure.Metrics(column.DataFont));
@@ -164,6 +160,13 @@ public:
     bool ExportSheetPart(TXlsxSheet &sheet, int &recNo)
     {
         const int count = int(FColumns.size());
+        // Rows as high as a line of the tallest font: the standard height would cut the
+        // tops of larger letters.
+        double lineHeight = 0;
+        for (int i = 0; i < count; ++i)
+            lineHeight = std::max({ lineHeight, RowHeight(FTitleMetrics[i], 1), RowHeight(FDataMetrics[i], 1) });
+        if (lineHeight > 0)
+            sheet.SetDefaultRowHeight(lineHeight);
         for (int i = 0; i < count; ++i) {
             TExportColumn &column = FColumns[i];
             column.Widest = 0;
@@ -180,28 +183,36 @@ public:
         for (int r = 0; r < rows; ++r, ++recNo) {
             const int place = rows == 1 ? 3 : r == 0 ? 0 : r == rows - 1 ? 2 : 1;
             const int row = FTop + 1 + r;
+            double height = 0;
             for (int i = 0; i < count; ++i) {
                 TExportColumn &column = FColumns[i];
                 sheet.SetCellStyle(row, FLeft + i, column.DataStyles[place]);
                 if (column.Field < 0)
                     continue;
                 const QVariant value = PutFieldValue(column.Definition, FCopy.RowValue(recNo, column.Field));
-                if (value.typeId() == QMetaType::QString)
-                    sheet.SetCellText(row, FLeft + i, value.toString());
-                else if (value.isValid())
+                if (value.typeId() == QMetaType::QString) {
+                    const QString text = value.toString();
+                    sheet.SetCellText(row, FLeft + i, text);
+                    if (const qsizetype breaks = text.count(u'\n'))
+                        height = std::max(height, RowHeight(FDataMetrics[i], int(breaks) + 1));
+                } else if (value.isValid())
                     sheet.SetCellNumber(row, FLeft + i, value.toDouble());
                 else
                     continue;
                 if (FOptions.FitColumns)
                     Measure(column, ShownText(value, column.Data.NumberFormat), FDataMetrics[i]);
             }
+            // Readers of the file do not fit the rows to their texts: a row whose text
+            // breaks its own lines is given the height of those lines.
+            if (height > 0)
+                sheet.SetRowHeight(row, height);
         }
         if (FOptions.FitColumns) {
             for (int i = 0; i < count; ++i) {
                 const TExportColumn &column = FColumns[i];
                 if (column.Widest <= 0)
                     continue;
-                const double width = std::ceil((column.Widest + 5) / FDigitWidth * 256) / 256;
+                const double width = std::ceil((column.Widest + 5) / kDigitWidth * 256) / 256;
                 sheet.SetColumnWidth(FLeft + i, FLeft + i, std::min(width, kMaxColumnWidth));
             }
         }
@@ -245,7 +256,6 @@ private:
     const int FTop;
     const int FLeft;
     TTextMeasure FMeasure;
-    double FDigitWidth = 7;
     QList<QFontMetricsF> FTitleMetrics;
     QList<QFontMetricsF> FDataMetrics;
 };
@@ -287,7 +297,9 @@ void SetRangeBorders(TXlsxCellFormat &cell, const TBorders &borders, const TRang
 void SetRangeFont(TXlsxCellFormat &cell, const QFont &font)
 {
     TXlsxFont target;
-    target.Name = font.family();
+    // The family that draws here, not an alias such as "Sans Serif" that another
+    // program resolves to another font: the fitted widths are measured in this one.
+    target.Name = QFontInfo(font).family();
     target.Size = PointsOf(font);
     target.Bold = font.bold();
     target.Italic = font.italic();

@@ -56,8 +56,8 @@ struct TRangePlace
 // Lays the borders in use on the cell's edges: the outer ones where the cell touches
 // the range's edge, the inside ones elsewhere.
 void SetRangeBorders(TXlsxCellFormat &cell, const TBorders &borders, const TRangePlace &place);
-// The cell's font takes the name, size, bold, italic, underline and strike-out of the
-// font.
+// The cell's font takes the name (of the family that draws it here), size, bold,
+// italic, underline and strike-out of the font.
 void SetRangeFont(TXlsxCellFormat &cell, const QFont &font);
 // The number format of a field's kind: "@" for text, "DD.MM.YYYY" for dates, "0.00"
 // for money and fractions, "0" for whole numbers; any other kind keeps the cell's.

@@ -103,7 +103,7 @@ bool LayOutLabels(const TXlSheet &sheet, const TExcelLabelJob &job, const QStrin
     const int rows = int(lines.size()) - 1;
     // A page more only when the rows ask for it.
     pages = (rows + perPage - 1) / perPage;
-    progress(QString(), 0, 0);
+    progress(QString(), 1, 0);
     if (!XlProbePageExtents(sheet, horizontal, vertical))
         return false;
     if (!XlAddPages(sheet, horizontal, vertical, progress, pages))
@@ -143,13 +143,14 @@ int RunExcelLabelJob(const TExcelLabelJob &job, const TExcelJobProgress &progres
         const QString step = QStringLiteral("soxranenie_dokumenta");
         progress(step, 5, 1);
         XlSetHeaderFooter(sheet, 0, HeaderText(job.FirmName));
+        progress(step, 5, 2);
         const TLocaleFormat &locale = LocaleFormat();
         XlSetHeaderFooter(sheet, 3,
                           HeaderText(FormatDateTimeDisplay(locale.ShortDateFormat, CurrentDateTime(), locale)));
         XlSetHeaderFooter(sheet, 5, QStringLiteral("&P"));
-        progress(step, 5, 2);
-        BreakPages(*workbook.Sheet(0), pageWidth, pageHeight, pages);
         progress(step, 5, 3);
+        BreakPages(*workbook.Sheet(0), pageWidth, pageHeight, pages);
+        progress(step, 5, 4);
         // Written whole, or not at all: an output there before stays as it was.
         if (IsOldWorkbook(job.OutputFile)) {
             QDir().mkpath(job.WorkFolder);
@@ -261,8 +262,9 @@ void TPrnCNNExel::TimerPrintTimer()
 
 void TPrnCNNExel::JobProgress(const QString &step, int maximum, int position)
 {
-    ProgressBarPrint->setMaximum(std::max(maximum, 0));
-    ProgressBarPrint->setValue(std::clamp(position, 0, std::max(maximum, 0)));
+    // A bar whose range is 0 to 0 would show as busy: an empty step shows as empty.
+    ProgressBarPrint->setRange(0, std::max(maximum, 1));
+    ProgressBarPrint->setValue(std::clamp(position, 0, std::max(maximum, 1)));
     const QString caption = ExcelJobStepCaption(step);
     if (!caption.isEmpty())
         PanelCaption->SetCaption(caption);

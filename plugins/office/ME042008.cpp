@@ -2,6 +2,7 @@
 #include "plugins/office/ME042008.h"
 
 #include "foundation/LibPathsFiles.h"
+#include "foundation/OvOldTune.h"
 #include "platform/PathTools.h"
 #include "platform/office/OfficeSession.h"
 #include "platform/office/UnoValues.h"
@@ -30,6 +31,8 @@
 #include <com/sun/star/util/XSearchable.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
 
+#include <QColor>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -41,15 +44,6 @@ namespace {
 // The module's state: the application and the workbook the routines opened last.
 std::unique_ptr<TOfficeSession> gApplication;
 uno::Reference<lang::XComponent> gActiveWorkbook;
-
-template<typename Call> bool Guarded(Call call)
-{
-    try {
-        return call();
-    } catch (...) {
-        return false;
-    }
-}
 
 TOfficeSession *Application()
 {
@@ -87,20 +81,6 @@ uno::Reference<lang::XComponent> ActiveWorkbook()
     throw uno::RuntimeException("no workbook");
 }
 
-uno::Reference<beans::XPropertySet> Properties(const uno::Reference<uno::XInterface> &object)
-{
-    return uno::Reference<beans::XPropertySet>(object, uno::UNO_QUERY_THROW);
-}
-
-uno::Reference<frame::XController> ControllerOf(const uno::Reference<lang::XComponent> &document)
-{
-    const uno::Reference<frame::XController> controller =
-        uno::Reference<frame::XModel>(document, uno::UNO_QUERY_THROW)->getCurrentController();
-    if (!controller.is())
-        throw uno::RuntimeException("no view");
-    return controller;
-}
-
 uno::Reference<sheet::XSpreadsheet> SheetOf(const QVariant &which)
 {
     const uno::Reference<sheet::XSpreadsheets> sheets =
@@ -122,12 +102,13 @@ uno::Reference<table::XCellRange> RangeOf(const QVariant &sheet, const QString &
 
 void Select(const uno::Any &object)
 {
-    uno::Reference<view::XSelectionSupplier>(ControllerOf(ActiveWorkbook()), uno::UNO_QUERY_THROW)->select(object);
+    uno::Reference<view::XSelectionSupplier>(TOfficeSession::ViewController(ActiveWorkbook()), uno::UNO_QUERY_THROW)
+        ->select(object);
 }
 
 void SelectSheet(const uno::Reference<sheet::XSpreadsheet> &sheet)
 {
-    uno::Reference<sheet::XSpreadsheetView>(ControllerOf(ActiveWorkbook()), uno::UNO_QUERY_THROW)
+    uno::Reference<sheet::XSpreadsheetView>(TOfficeSession::ViewController(ActiveWorkbook()), uno::UNO_QUERY_THROW)
         ->setActiveSheet(sheet);
 }
 
@@ -163,14 +144,6 @@ sal_Int32 WidthOfCharacters(double characters)
     return sal_Int32(std::lround((7.0 * characters + 5.0) * 2540.0 / 96.0));
 }
 
-sal_Int32 OfficeColour(int colour)
-{
-    const int red = colour & 0xFF;
-    const int green = (colour >> 8) & 0xFF;
-    const int blue = (colour >> 16) & 0xFF;
-    return (red << 16) | (green << 8) | blue;
-}
-
 double FontPoints(const QFont &font)
 {
     if (font.pointSizeF() > 0)
@@ -194,7 +167,7 @@ bool ExcelStart()
 
 bool ExcelAddWorkbook()
 {
-    return Guarded([] {
+    return OfficeCallsSucceed([] {
         gActiveWorkbook = RunningApplication().NewDocument(TOfficeDocumentKind::Spreadsheet, false);
         return gActiveWorkbook.is();
     });
@@ -202,7 +175,7 @@ bool ExcelAddWorkbook()
 
 bool ExcelOpenWorkbook(const QString &fileName)
 {
-    return Guarded([&] {
+    return OfficeCallsSucceed([&] {
         const uno::Reference<lang::XComponent> workbook = RunningApplication().OpenDocument(fileName, false);
         if (!IsWorkbook(workbook)) {
             RunningApplication().CloseDocument(workbook);
@@ -215,7 +188,7 @@ bool ExcelOpenWorkbook(const QString &fileName)
 
 bool ExcelSelectSheet(const QVariant &sheet)
 {
-    return Guarded([&] {
+    return OfficeCallsSucceed([&] {
         SelectSheet(SheetOf(sheet));
         return true;
     });
@@ -223,12 +196,12 @@ bool ExcelSelectSheet(const QVariant &sheet)
 
 bool ExcelSaveAs(const QString &fileName)
 {
-    return Guarded([&] { return RunningApplication().StoreDocument(ActiveWorkbook(), fileName); });
+    return OfficeCallsSucceed([&] { return RunningApplication().StoreDocument(ActiveWorkbook(), fileName); });
 }
 
 bool ExcelCloseWorkbook()
 {
-    return Guarded([] {
+    return OfficeCallsSucceed([] {
         const uno::Reference<lang::XComponent> workbook = ActiveWorkbook();
         if (workbook == gActiveWorkbook)
             gActiveWorkbook.clear();
@@ -248,10 +221,10 @@ bool ExcelQuit()
 
 void ExcelSelectionInfo(QString &address, int &rows, int &columns, bool &ok)
 {
-    ok = Guarded([&] {
-        const uno::Any selection =
-            uno::Reference<view::XSelectionSupplier>(ControllerOf(ActiveWorkbook()), uno::UNO_QUERY_THROW)
-                ->getSelection();
+    ok = OfficeCallsSucceed([&] {
+        const uno::Any selection = uno::Reference<view::XSelectionSupplier>(
+                                       TOfficeSession::ViewController(ActiveWorkbook()), uno::UNO_QUERY_THROW)
+                                       ->getSelection();
         table::CellRangeAddress range;
         const uno::Reference<sheet::XCellRangeAddressable> one(selection, uno::UNO_QUERY);
         const uno::Reference<sheet::XSheetCellRanges> several(selection, uno::UNO_QUERY);
@@ -271,7 +244,7 @@ void ExcelSelectionInfo(QString &address, int &rows, int &columns, bool &ok)
 
 bool ExcelSetRange(const QVariant &sheet, const QString &range, const QVariant &value)
 {
-    return Guarded([&] {
+    return OfficeCallsSucceed([&] {
         const uno::Reference<table::XCellRange> cells = RangeOf(sheet, range);
         const table::CellRangeAddress place =
             uno::Reference<sheet::XCellRangeAddressable>(cells, uno::UNO_QUERY_THROW)->getRangeAddress();
@@ -298,7 +271,7 @@ bool ExcelSetRange(const QVariant &sheet, const QString &range, const QVariant &
 
 bool ExcelInsertRows(const QVariant &sheet, int row, int count)
 {
-    return Guarded([&] {
+    return OfficeCallsSucceed([&] {
         if (count < 0)
             return false;
         const uno::Reference<sheet::XSpreadsheet> target = SheetOf(sheet);
@@ -314,16 +287,16 @@ bool ExcelInsertRows(const QVariant &sheet, int row, int count)
 
 bool ExcelFindCell(const QVariant &sheet, const QString &value)
 {
-    return Guarded([&] {
+    return OfficeCallsSucceed([&] {
         const uno::Reference<sheet::XSpreadsheet> target = SheetOf(sheet);
         SelectSheet(target);
         const uno::Reference<util::XSearchable> searchable(target, uno::UNO_QUERY_THROW);
         const uno::Reference<util::XSearchDescriptor> descriptor = searchable->createSearchDescriptor();
         descriptor->setSearchString(ToUno(value));
-        Properties(descriptor)->setPropertyValue("SearchCaseSensitive", uno::Any(false));
-        Properties(descriptor)->setPropertyValue("SearchWords", uno::Any(false));
+        PropertiesOf(descriptor)->setPropertyValue("SearchCaseSensitive", uno::Any(false));
+        PropertiesOf(descriptor)->setPropertyValue("SearchWords", uno::Any(false));
         // Row by row, as the spreadsheet's own search goes.
-        Properties(descriptor)->setPropertyValue("SearchByRow", uno::Any(true));
+        PropertiesOf(descriptor)->setPropertyValue("SearchByRow", uno::Any(true));
         const uno::Reference<uno::XInterface> found = searchable->findFirst(descriptor);
         if (!found.is())
             return false;
@@ -334,7 +307,7 @@ bool ExcelFindCell(const QVariant &sheet, const QString &value)
 
 bool ExcelSetColumnWidth(const QVariant &sheet, const QVariant &column, double width)
 {
-    return Guarded([&] {
+    return OfficeCallsSucceed([&] {
         const uno::Reference<table::XTableColumns> columns =
             uno::Reference<table::XColumnRowRange>(SheetOf(sheet), uno::UNO_QUERY_THROW)->getColumns();
         int index = 0;
@@ -356,7 +329,7 @@ bool ExcelSetColumnWidth(const QVariant &sheet, const QVariant &column, double w
         const uno::Any found = columns->getByIndex(index - 1);
         if (width < 0)
             return false;
-        Properties(uno::Reference<uno::XInterface>(found, uno::UNO_QUERY_THROW))
+        PropertiesOf(uno::Reference<uno::XInterface>(found, uno::UNO_QUERY_THROW))
             ->setPropertyValue("Width", uno::Any(WidthOfCharacters(width)));
         return true;
     });
@@ -364,16 +337,16 @@ bool ExcelSetColumnWidth(const QVariant &sheet, const QVariant &column, double w
 
 bool ExcelSetWrapText(const QVariant &sheet, const QString &range, bool wrap)
 {
-    return Guarded([&] {
-        Properties(RangeOf(sheet, range))->setPropertyValue("IsTextWrapped", uno::Any(wrap));
+    return OfficeCallsSucceed([&] {
+        PropertiesOf(RangeOf(sheet, range))->setPropertyValue("IsTextWrapped", uno::Any(wrap));
         return true;
     });
 }
 
 bool ExcelSetFont(const QVariant &sheet, const QString &range, const QFont &font, int colour)
 {
-    return Guarded([&] {
-        const uno::Reference<beans::XPropertySet> properties = Properties(RangeOf(sheet, range));
+    return OfficeCallsSucceed([&] {
+        const uno::Reference<beans::XPropertySet> properties = PropertiesOf(RangeOf(sheet, range));
         properties->setPropertyValue("CharFontName", uno::Any(ToUno(font.family())));
         properties->setPropertyValue("CharWeight",
                                      uno::Any(font.bold() ? awt::FontWeight::BOLD : awt::FontWeight::NORMAL));
@@ -384,7 +357,7 @@ bool ExcelSetFont(const QVariant &sheet, const QString &range, const QFont &font
         properties->setPropertyValue("CharHeight", uno::Any(float(FontPoints(font))));
         properties->setPropertyValue(
             "CharUnderline", uno::Any(font.underline() ? awt::FontUnderline::SINGLE : awt::FontUnderline::NONE));
-        properties->setPropertyValue("CharColor", uno::Any(OfficeColour(colour)));
+        properties->setPropertyValue("CharColor", uno::Any(sal_Int32(ColorOfSetting(colour).rgb() & 0xFFFFFF)));
         return true;
     });
 }

@@ -19,10 +19,10 @@ class QPushButton;
 class QScrollArea;
 class QToolButton;
 
+// No Q_OBJECT of its own: the program and the main library link this unit, and a meta
+// object here would pull every other window of the plug-ins' library in with it.
 class TPriceListDialog : public QDialog
 {
-    Q_OBJECT
-
 public:
     explicit TPriceListDialog(QWidget *owner = nullptr);
 

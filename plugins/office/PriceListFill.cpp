@@ -105,7 +105,7 @@ constexpr int kRowsPerCall = 100;
 // 1), in one call.
 bool SetWordTableRows(int table, int firstRow, const QList<QStringList> &rows)
 {
-    try {
+    return OfficeCallsSucceed([&] {
         const uno::Reference<container::XIndexAccess> tables(
             uno::Reference<text::XTextTablesSupplier>(WordActiveDocumentObject(), uno::UNO_QUERY_THROW)
                 ->getTextTables(),
@@ -126,9 +126,7 @@ bool SetWordTableRows(int table, int firstRow, const QList<QStringList> &rows)
             uno::UNO_QUERY_THROW)
             ->setDataArray(data);
         return true;
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 bool FillWordPriceListFile(const TPriceListJob &job)
@@ -142,8 +140,10 @@ bool FillWordPriceListFile(const TPriceListJob &job)
     // The table is made at its full size at once and its rows are written a block at a
     // time: a row appended, or a cell written, one call at a time makes the word
     // processor lay the growing table out again each time.
-    int table = 0;
     const int columns = int(job.Captions.size());
+    // Our office numbers its tables in the order they were made, so the count is the
+    // new table's number, whatever tables follow the marker.
+    int table = 0;
     bool filled = WordAddTable(1 + job.Rows->MarkedCount(), columns, table);
     {
         TFillProgress progress(job.ProgressMaximum);

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 
 #include <gtest/gtest.h>
 
@@ -195,6 +196,8 @@ TEST_F(ExportGridToExcelTest, RowsSplitOverSheetsEachWithItsHeaderFormatsAndBord
     EXPECT_EQ(first.CellNumber(3, date), 46382);
     EXPECT_EQ(first.CellNumber(3, count), 3);
     EXPECT_EQ(first.CellText(3, memo), "свежий\nржаной");
+    EXPECT_GT(first.RowHeight(3).value_or(0), 20) << "two lines high";
+    EXPECT_FALSE(first.RowHeight(4).has_value());
     EXPECT_EQ(first.CellKind(4, date), TXlsxCellKind::Empty) << "no date";
     EXPECT_EQ(first.CellKind(4, count), TXlsxCellKind::Empty) << "no number";
     EXPECT_EQ(book->Sheet(1)->CellKind(3, date), TXlsxCellKind::Empty) << "a zero date";
@@ -211,7 +214,7 @@ TEST_F(ExportGridToExcelTest, RowsSplitOverSheetsEachWithItsHeaderFormatsAndBord
     EXPECT_TRUE(format(0, 2, product).Wrap);
     EXPECT_TRUE(format(0, 4, product).Wrap);
     EXPECT_EQ(format(0, 3, product).Fill, 0xFFFFFFu) << "no colour of its own: white";
-    EXPECT_EQ(format(0, 3, product).Font->Name, Grid()->ColumnFont(ColumnOf("FIELD1")).family());
+    EXPECT_EQ(format(0, 3, product).Font->Name, QFontInfo(Grid()->ColumnFont(ColumnOf("FIELD1"))).family());
     // The header: every edge medium. The data: medium outside, thin inside.
     const TXlsxCellFormat header = format(0, 2, price);
     for (const TXlsxBorder &edge : { header.Left, header.Right, header.Top, header.Bottom })

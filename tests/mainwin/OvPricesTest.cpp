@@ -10,6 +10,7 @@
 #include "platform/PathTools.h"
 #include "platform/SqlConnection.h"
 #include "platform/office/OfficeProfile.h"
+#include "plugins/office/MW042008.h"
 #include "plugins/office/PriceListFill.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/OfficeProcesses.h"
@@ -143,6 +144,29 @@ TEST_F(OvPricesTest, WordPriceListHoldsTheChosenColumnsOfTheMarkedRowsOfTheFolde
     EXPECT_EQ(list.Order[2],
               "  <-----(Здесь должна быть таблица прайс-листа. Не удаляйте этот набор символов.)"
               "(Здесь должна быть подпись прайс-листа)");
+}
+
+TEST_F(OvPricesTest, ATableOfTheTemplateAfterTheMarkerStaysAsItWas)
+{
+    // A template with a signature table after the marker.
+    ASSERT_TRUE(WordStart());
+    ASSERT_TRUE(WordAddDocument());
+    ASSERT_TRUE(WordInsertText("Цены ###table& подпись", true));
+    ASSERT_TRUE(WordGoToStart());
+    ASSERT_TRUE(WordFind("подпись"));
+    int tables = 0;
+    ASSERT_TRUE(WordAddTable(1, 2, tables));
+    ASSERT_TRUE(WordSetCellText(1, 1, 1, "Директор"));
+    ASSERT_TRUE(WordSaveAs(Data("Шаблон прайс-листа.doc")));
+    WordQuit();
+
+    AnswerDialog({ ColumnOf("FIELD1") }, 0);
+    FWindow->OvPrices1->MakePriceList();
+    ASSERT_EQ(FLauncher.Opened.size(), 1);
+    const TWordPriceList list = ReadWordPriceList(Data("Прайс-лист.doc"));
+    ASSERT_EQ(list.Tables.size(), 2);
+    EXPECT_EQ(list.Tables[0], QList<QStringList>({ { "Товар" }, { "Хлеб" }, { "Соль" }, { "Сыр" } }));
+    EXPECT_EQ(list.Tables[1], QList<QStringList>({ { "Директор", "" } }));
 }
 
 TEST_F(OvPricesTest, WorkbookPriceListPushesTheMarkerToTheLastDataRowAndTakesTheGridWidths)

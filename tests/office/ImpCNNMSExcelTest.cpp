@@ -8,7 +8,7 @@
 #include "platform/office/OfficeConvert.h"
 #include "platform/office/XlsxWorkbook.h"
 #include "tests/office/OfficePluginDriver.h"
-#include "tests/support/OfficeProcesses.h"
+#include "tests/support/RecordingHost.h"
 #include "tests/support/OoxmlFixtures.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/TestHome.h"
@@ -26,11 +26,6 @@ namespace {
 
 const QString Fields = QStringLiteral("Товар\r\nЦена\r\nСтрана\r\n");
 const QString MatchBox = QStringLiteral("Внимание!: Поля шаблона ценника соответствуют полям таблицы!");
-
-QString OfficeRoot()
-{
-    return JoinPath(AppDataFolder(), QStringLiteral("office"));
-}
 
 // A label "cell_0" over the cells given (address, text), and a cell outside it.
 bool WriteTemplate(const QString &path, const QString &label, const QList<std::pair<QString, QString>> &cells)
@@ -68,7 +63,7 @@ std::pair<QStringList, QString> Texts(const QString &path)
     if (HasExtension(path, "xls")) {
         xlsx = TestHomePath("readback.xlsx");
         QFile::remove(xlsx);
-        TOfficeConvert office(OfficeRoot());
+        TOfficeConvert office(OfficeProfilesRoot());
         EXPECT_TRUE(office.Convert(path, xlsx)) << office.LastError().toStdString();
     }
     TXlsxWorkbook book;
@@ -89,33 +84,18 @@ QByteArray Bytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QStringList Items(QListWidget *list)
-{
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i)
-        items.append(list->item(i)->text());
-    return items;
-}
-
-class ImpCNNMSExcelTest : public testing::Test
+class ImpCNNMSExcelTest : public TOfficePluginTest
 {
 protected:
-    void SetUp() override
+    ImpCNNMSExcelTest()
+        : TOfficePluginTest("Sheetbridge.so")
     {
-        ASSERT_TRUE(Plugin.Loaded());
-        Folder = TestHomePath(QString::fromLatin1(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        QDir(Folder).removeRecursively();
-        QDir().mkpath(Folder);
     }
-    void TearDown() override { EXPECT_TRUE(ProcessesNaming(OfficeRoot()).isEmpty()) << "an office outlived its check"; }
 
     int32_t Check(const QString &file)
     {
-        return Plugin.Command("CheckLabelTemplateMSExcelFileLast", { { "fileName", file }, { "fields", Fields } });
+        return Plugin.Command("CheckLabelTemplateMSExcelFileLast", { { "fileName", file }, { "fields", Fields } }).Code;
     }
-
-    QString Folder;
-    TOfficePlugin Plugin { "Sheetbridge.so" };
 };
 
 } // namespace
@@ -125,7 +105,7 @@ TEST_F(ImpCNNMSExcelTest, AReplacementAndADeletionLeaveTheNewMarkerAndNoneOfTheO
     const QString xlsx = Folder + "/Ценник.xlsx";
     ASSERT_TRUE(WriteTemplate(xlsx, "$B$2:$C$3", Cells));
     const QString xls = Folder + "/Ценник.xls";
-    TOfficeConvert office(OfficeRoot());
+    TOfficeConvert office(OfficeProfilesRoot());
     ASSERT_TRUE(office.Convert(xlsx, xls)) << office.LastError().toStdString();
 
     for (const QString &file : { xlsx, xls }) {
@@ -134,7 +114,7 @@ TEST_F(ImpCNNMSExcelTest, AReplacementAndADeletionLeaveTheNewMarkerAndNoneOfTheO
         script.Dialogs["ImpCNNMSExcel_"] = [&](QDialog *dialog) {
             EXPECT_EQ(dialog->windowTitle(), "Настройка полей шаблона ценника - " + file);
             auto *bad = Child<QListWidget>(dialog, "fieldsh");
-            listed = Items(bad);
+            listed = ListItems(bad);
             auto *captions = Child<QComboBox>(dialog, "fieldst");
             captions->setCurrentIndex(captions->findText("Страна"));
             const auto choose = [bad](const QString &marker) {
@@ -144,7 +124,7 @@ TEST_F(ImpCNNMSExcelTest, AReplacementAndADeletionLeaveTheNewMarkerAndNoneOfTheO
             Child<QPushButton>(dialog, "BitBZamenit")->click();
             choose("<Сорт>");
             Child<QToolButton>(dialog, "SB_del")->click();
-            EXPECT_EQ(Items(Child<QListWidget>(dialog, "fieldshd")), QStringList({ "<Сорт>" }));
+            EXPECT_EQ(ListItems(Child<QListWidget>(dialog, "fieldshd")), QStringList({ "<Сорт>" }));
             Child<QPushButton>(dialog, "BitBSave")->click();
         };
         EXPECT_EQ(Check(file), 1) << file.toStdString();
@@ -173,9 +153,9 @@ TEST_F(ImpCNNMSExcelTest, CloseLeavesTheWorkbookByteForByte)
         Child<QPushButton>(dialog, "BitBZamenit")->click();
         Child<QPushButton>(dialog, "BitBClose")->click();
     };
-    TOfficePlugin::SetHostCaptions({ "Товар", "Цена" });
+    TRecordingHost::Reset({ "Товар", "Цена" });
     EXPECT_EQ(Plugin.Command("CheckLabelTemplateMSExcelLast",
-                             { { "fileName", xlsx }, { "MassProc", TOfficePlugin::HostAddress() } }),
+                             { { "fileName", xlsx }, { "MassProc", RecordingHostAddress() } }).Code,
               1);
     EXPECT_EQ(script.DialogsSeen, QStringList({ "ImpCNNMSExcel_" }));
     EXPECT_EQ(Bytes(xlsx), before);
@@ -192,7 +172,7 @@ TEST_F(ImpCNNMSExcelTest, OneCellLabelsOtherLetterCaseAndMissingFilesGiveOneBoxE
     QStringList listed;
     TModalScript script;
     script.Dialogs["ImpCNNMSExcel_"] = [&](QDialog *dialog) {
-        listed = Items(Child<QListWidget>(dialog, "fieldsh"));
+        listed = ListItems(Child<QListWidget>(dialog, "fieldsh"));
         dialog->reject();
     };
     EXPECT_EQ(Check(oneCell), 1);
@@ -230,16 +210,16 @@ TEST_F(ImpCNNMSExcelTest, AnAddedWorkbookKeepsItsNameAndIsCheckedOnYes)
     QStringList listed;
     script.Dialogs["ImpCenMSExcel_"] = [&](QDialog *dialog) {
         auto *names = Child<QListWidget>(dialog, "CBNewCNN");
-        listed = Items(names);
+        listed = ListItems(names);
         EXPECT_TRUE(Child<QToolButton>(dialog, "SBExcel")->isEnabled());
         names->setCurrentRow(1);
         Child<QPushButton>(dialog, "BitBAdd")->click();
-        EXPECT_EQ(Items(names), QStringList({ "Ценник.Xls" }));
+        EXPECT_EQ(ListItems(names), QStringList({ "Ценник.Xls" }));
         Child<QPushButton>(dialog, "BitBClose")->click();
     };
     script.Dialogs["ImpCNNMSExcel_"] = [&](QDialog *dialog) { Child<QPushButton>(dialog, "BitBClose")->click(); };
     EXPECT_EQ(Plugin.Command("ImportLabelTemplateMSExcelFileLast",
-                             { { "directorynew", waiting }, { "directory", templates }, { "fields", Fields } }),
+                             { { "directorynew", waiting }, { "directory", templates }, { "fields", Fields } }).Code,
               1);
     EXPECT_EQ(listed, QStringList({ "Ценник.Xls", "Новый.xlsx" }));
     EXPECT_EQ(script.DialogsSeen, QStringList({ "ImpCenMSExcel_", "ImpCNNMSExcel_" }));

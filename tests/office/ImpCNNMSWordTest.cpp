@@ -11,7 +11,7 @@
 #include "platform/office/OfficeSession.h"
 #include "platform/office/UnoValues.h"
 #include "tests/office/OfficePluginDriver.h"
-#include "tests/support/OfficeProcesses.h"
+#include "tests/support/RecordingHost.h"
 #include "tests/support/OoxmlFixtures.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/TestHome.h"
@@ -98,11 +98,6 @@ void WriteOfficeTemplate(const QString &path)
     WordQuit();
 }
 
-QString OfficeRoot()
-{
-    return JoinPath(AppDataFolder(), QStringLiteral("office"));
-}
-
 // The label's text and the body's, read from the file (a .doc through a conversion).
 std::pair<QString, QString> Texts(const QString &path)
 {
@@ -110,7 +105,7 @@ std::pair<QString, QString> Texts(const QString &path)
     if (HasExtension(path, "doc")) {
         docx = TestHomePath("readback.docx");
         QFile::remove(docx);
-        TOfficeConvert office(OfficeRoot());
+        TOfficeConvert office(OfficeProfilesRoot());
         EXPECT_TRUE(office.Convert(path, docx)) << office.LastError().toStdString();
     }
     TDocxDocument document;
@@ -118,33 +113,24 @@ std::pair<QString, QString> Texts(const QString &path)
     return { document.ShapeCount() ? document.ShapeText(0) : QString(), document.BodyText() };
 }
 
-class ImpCNNMSWordTest : public testing::Test
+class ImpCNNMSWordTest : public TOfficePluginTest
 {
 protected:
-    void SetUp() override
+    ImpCNNMSWordTest()
+        : TOfficePluginTest("Docbridge.so")
     {
-        ASSERT_TRUE(Plugin.Loaded());
-        Folder = TestHomePath(QString::fromLatin1(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        QDir(Folder).removeRecursively();
-        QDir().mkpath(Folder);
     }
-    void TearDown() override { EXPECT_TRUE(ProcessesNaming(OfficeRoot()).isEmpty()) << "an office outlived its check"; }
 
     int32_t Check(const QString &file)
     {
-        return Plugin.Command("CheckLabelTemplateMSWordFileLast", { { "fileName", file }, { "fields", Fields } });
+        return Plugin.Command("CheckLabelTemplateMSWordFileLast", { { "fileName", file }, { "fields", Fields } }).Code;
     }
-
-    QString Folder;
-    TOfficePlugin Plugin { "Docbridge.so" };
 };
 
 // Replaces the first bad marker with the caption, and saves.
 void ReplaceAndSave(QDialog *dialog, const QString &caption, QStringList &listed)
 {
-    auto *bad = Child<QListWidget>(dialog, "fieldsh");
-    for (int i = 0; i < bad->count(); ++i)
-        listed.append(bad->item(i)->text());
+    listed += ListItems(Child<QListWidget>(dialog, "fieldsh"));
     auto *captions = Child<QComboBox>(dialog, "fieldst");
     captions->setCurrentIndex(captions->findText(caption));
     EXPECT_FALSE(Child<QPushButton>(dialog, "BitBSave")->isEnabled());
@@ -223,15 +209,13 @@ TEST_F(ImpCNNMSWordTest, CloseLeavesTheTemplateAsItWas)
     TModalScript script;
     QStringList listed;
     script.Dialogs["ImpCNNMSWord_"] = [&](QDialog *dialog) {
-        auto *bad = Child<QListWidget>(dialog, "fieldsh");
-        for (int i = 0; i < bad->count(); ++i)
-            listed.append(bad->item(i)->text());
+        listed = ListItems(Child<QListWidget>(dialog, "fieldsh"));
         Child<QToolButton>(dialog, "SB_del")->click();
         Child<QPushButton>(dialog, "BitBClose")->click();
     };
-    TOfficePlugin::SetHostCaptions({ "Товар", "Цена" });
+    TRecordingHost::Reset({ "Товар", "Цена" });
     EXPECT_EQ(Plugin.Command("CheckLabelTemplateMSWordLast",
-                             { { "fileName", docx }, { "MassProc", TOfficePlugin::HostAddress() } }),
+                             { { "fileName", docx }, { "MassProc", RecordingHostAddress() } }).Code,
               1);
     EXPECT_EQ(listed, QStringList({ "<Вес>", "<Сорт>" }));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -263,8 +247,7 @@ TEST_F(ImpCNNMSWordTest, AnAddedTemplateIsCheckedAndMendedWhenTheUserSaysYes)
     QStringList listed, checked;
     script.Dialogs["ImpCenMSWord_"] = [&](QDialog *dialog) {
         auto *names = Child<QListWidget>(dialog, "CBNewCNN");
-        for (int i = 0; i < names->count(); ++i)
-            listed.append(names->item(i)->text());
+        listed = ListItems(names);
         names->setCurrentRow(1);
         EXPECT_EQ(dialog->windowTitle(), "Добавляем шаблон ценника - Новый.docx");
         Child<QPushButton>(dialog, "BitBAdd")->click();
@@ -272,10 +255,10 @@ TEST_F(ImpCNNMSWordTest, AnAddedTemplateIsCheckedAndMendedWhenTheUserSaysYes)
         Child<QPushButton>(dialog, "BitBClose")->click();
     };
     script.Dialogs["ImpCNNMSWord_"] = [&](QDialog *dialog) { ReplaceAndSave(dialog, "Цена", checked); };
-    TOfficePlugin::SetHostCaptions({ "Товар", "Цена" });
+    TRecordingHost::Reset({ "Товар", "Цена" });
     EXPECT_EQ(Plugin.Command("ImportLabelTemplateMSWordLast", { { "directorynew", waiting },
                                                                  { "directory", templates },
-                                                                 { "MassProc", TOfficePlugin::HostAddress() } }),
+                                                                 { "MassProc", RecordingHostAddress() } }).Code,
               1);
     EXPECT_EQ(listed, QStringList({ "Другой.doc", "Новый.docx" }));
     EXPECT_EQ(checked, QStringList({ "<Вс>" }));

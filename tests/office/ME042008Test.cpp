@@ -16,7 +16,6 @@
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNamed.hpp>
-#include <com/sun/star/drawing/XDrawPageSupplier.hpp>
 #include <com/sun/star/drawing/XShape.hpp>
 #include <com/sun/star/drawing/XShapes.hpp>
 #include <com/sun/star/frame/XModel.hpp>
@@ -216,10 +215,7 @@ TEST_F(ME042008Test, SeveralSelectedRangesCountAsTheFirstAndADrawingObjectIsNoSe
     const uno::Reference<drawing::XShape> shape(factory->createInstance("com.sun.star.drawing.RectangleShape"),
                                                 uno::UNO_QUERY_THROW);
     shape->setSize(awt::Size(2000, 1000));
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    uno::Reference<drawing::XDrawPageSupplier>(SheetAt(1), uno::UNO_QUERY_THROW)->getDrawPage()->add(shape);
-#pragma GCC diagnostic pop
+    TOfficeSession::DrawPage(SheetAt(1))->add(shape);
     ASSERT_TRUE(view->select(uno::Any(shape)));
     EXPECT_FALSE(Selection().Ok);
 }

@@ -1,68 +1,23 @@
 #include "tests/office/OfficePluginDriver.h"
 
 #include "foundation/LibMessageBox.h"
-#include "foundation/LibValuesInString.h"
+#include "foundation/LibPathsFiles.h"
+#include "platform/PathTools.h"
+#include "tests/support/OfficeProcesses.h"
+#include "tests/support/RecordingHost.h"
+#include "tests/support/TestHome.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QDir>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 
-#include <dlfcn.h>
-
-#include <memory>
-
-namespace {
-
-QStringList gCaptions;
-
-void HostFieldName(int32_t *index, char *name, int32_t size)
+QString RecordingHostAddress()
 {
-    Utf8ToBuffer(*index >= 1 && *index <= gCaptions.size() ? gCaptions[*index - 1] : QString(), name, size);
-    ++*index;
-}
-
-const TMassProc gHost {
-    &HostFieldName, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0
-};
-
-} // namespace
-
-TOfficePlugin::TOfficePlugin(const char *file)
-{
-    FHandle = dlopen((QByteArray(ORNAVIK_BIN_DIR "/") + file).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (FHandle)
-        FInputOutputStr = reinterpret_cast<TInputOutputStrProc>(dlsym(FHandle, "InputOutputStr"));
-}
-
-TOfficePlugin::~TOfficePlugin()
-{
-    if (FHandle)
-        dlclose(FHandle);
-}
-
-int32_t TOfficePlugin::Command(const char *name, std::initializer_list<std::pair<const char *, QString>> keys,
-                               QByteArray *result)
-{
-    TStringSet set;
-    for (const auto &[key, value] : keys)
-        set.FindOrAdd(QString::fromLatin1(key))->SetValue(value);
-    const char *text = "";
-    const int32_t answer = FInputOutputStr(name, set.GetTextUtf8().constData(), &text);
-    if (result)
-        *result = text;
-    return answer;
-}
-
-void TOfficePlugin::SetHostCaptions(const QStringList &captions)
-{
-    gCaptions = captions;
-}
-
-QString TOfficePlugin::HostAddress()
-{
-    return QString::number(reinterpret_cast<intptr_t>(&gHost));
+    return QString::number(reinterpret_cast<intptr_t>(&TRecordingHost::Full));
 }
 
 TModalScript::TModalScript()
@@ -83,12 +38,10 @@ QStringList TModalScript::BoxTexts() const
 void TModalScript::Poll()
 {
     QWidget *modal = QApplication::activeModalWidget();
-    // A dialog comes back to the top whenever a box it opened closes: each window is
-    // answered once only, however the ticks fall.
-    if (!modal || !modal->isVisible() || FHandled.contains(modal))
+    if (!modal || !modal->isVisible() || FSeen.contains(modal))
         return;
-    FHandled.removeAll(nullptr);
-    FHandled.append(modal);
+    FSeen.removeAll(nullptr);
+    FSeen.append(modal);
     if (auto *box = qobject_cast<QMessageBox *>(modal)) {
         Answer(box);
         return;
@@ -102,7 +55,7 @@ void TModalScript::Poll()
     QTimer::singleShot(0, dialog, [dialog, action] {
         if (action)
             action(dialog);
-        else
+        if (dialog->isVisible())
             dialog->reject();
     });
 }
@@ -136,27 +89,49 @@ void TModalScript::Answer(QMessageBox *box)
 std::function<void(QDialog *)> WhenReady(std::function<bool(QDialog *)> ready, std::function<void(QDialog *)> steps,
                                          bool keepOpen)
 {
-    auto since = std::make_shared<QElapsedTimer>();
-    auto run = std::make_shared<std::function<void(QDialog *)>>();
-    *run = [ready, steps, keepOpen, since, run](QDialog *dialog) {
-        if (!since->isValid())
-            since->start();
-        const bool isReady = ready(dialog);
-        if (!isReady && since->elapsed() < 60000) {
-            QTimer::singleShot(10, dialog, [run, dialog] {
-                if (*run)
-                    (*run)(dialog);
-            });
+    // The wait runs the events here, inside the action: the script rejects whatever its
+    // action leaves open once it returns.
+    return [ready, steps, keepOpen](QDialog *dialog) {
+        const QPointer<QDialog> alive(dialog);
+        if (!QTest::qWaitFor([&] { return !alive || ready(dialog); }, 60000) || !alive)
             return;
-        }
-        if (isReady)
-            steps(dialog);
-        if ((!keepOpen || !isReady) && dialog->isVisible())
-            dialog->reject();
-        *run = nullptr;
+        steps(dialog);
+        if (keepOpen)
+            QTest::qWaitFor([&] { return !alive || !alive->isVisible(); }, 60000);
     };
-    return [run](QDialog *dialog) {
-        if (*run)
-            (*run)(dialog);
-    };
+}
+
+QStringList ListItems(QListWidget *list)
+{
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items.append(list->item(i)->text());
+    return items;
+}
+
+QString OfficeProfilesRoot()
+{
+    return JoinPath(AppDataFolder(), QStringLiteral("office"));
+}
+
+void TOfficePluginTest::SetUp()
+{
+    FDisplay = qgetenv("DISPLAY");
+    FWayland = qgetenv("WAYLAND_DISPLAY");
+    qunsetenv("DISPLAY");
+    qunsetenv("WAYLAND_DISPLAY");
+    ASSERT_NE(Plugin.InputOutputStr, nullptr);
+    Folder = TestHomePath(QString::fromLatin1(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    QDir(Folder).removeRecursively();
+    QDir().mkpath(Folder);
+}
+
+void TOfficePluginTest::TearDown()
+{
+    EXPECT_TRUE(ProcessesNaming(OfficeProfilesRoot()).isEmpty()) << "an office outlived its command";
+    EXPECT_TRUE(ProcessesNaming(OfficeProfilesFolder()).isEmpty()) << "an office outlived its command";
+    if (!FDisplay.isEmpty())
+        qputenv("DISPLAY", FDisplay);
+    if (!FWayland.isEmpty())
+        qputenv("WAYLAND_DISPLAY", FWayland);
 }

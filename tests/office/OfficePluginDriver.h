@@ -1,8 +1,8 @@
-// The real office plug-ins loaded as the main library loads them, their commands
-// called as it calls them, and their modal windows answered as a user answers them.
+// The real office plug-ins' modal windows answered as a user answers them, and the
+// frame of a test of one plug-in.
 #pragma once
 
-#include "foundation/ModuleExports.h"
+#include "tests/support/PluginModule.h"
 
 #include <QDialog>
 #include <QList>
@@ -12,34 +12,12 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <gtest/gtest.h>
+
 #include <functional>
-#include <initializer_list>
-#include <utility>
 
+class QListWidget;
 class QMessageBox;
-
-class TOfficePlugin
-{
-public:
-    // file: "Docbridge.so" or "Sheetbridge.so" of the build.
-    explicit TOfficePlugin(const char *file);
-    ~TOfficePlugin();
-    TOfficePlugin(const TOfficePlugin &) = delete;
-    TOfficePlugin &operator=(const TOfficePlugin &) = delete;
-
-    bool Loaded() const { return FInputOutputStr != nullptr; }
-    // The answer; result (when given) gets the result text.
-    int32_t Command(const char *name, std::initializer_list<std::pair<const char *, QString>> keys,
-                    QByteArray *result = nullptr);
-
-    // A host whose columns are these captions; its address for "MassProc".
-    static void SetHostCaptions(const QStringList &captions);
-    static QString HostAddress();
-
-private:
-    void *FHandle = nullptr;
-    TInputOutputStrProc FInputOutputStr = nullptr;
-};
 
 struct TShownBox
 {
@@ -50,8 +28,9 @@ struct TShownBox
 };
 
 // While it lives, answers the message boxes that come up (from Answers, else with their
-// default button) and hands each dialog named in Dialogs to its action, which must close
-// it; any other dialog is rejected.
+// default button) and hands each dialog named in Dialogs to its action, which should
+// close it; a dialog the action leaves open, and any other dialog, is rejected, so that
+// no test waits for ever.
 class TModalScript
 {
 public:
@@ -69,12 +48,15 @@ private:
     void Answer(QMessageBox *box);
 
     QTimer FPoll;
-    QList<QPointer<QWidget>> FHandled;
+    // Every box and dialog met: a dialog comes back to the top after the dialogs its
+    // action opened, and is not handed over again.
+    QList<QPointer<QWidget>> FSeen;
 };
 
 // An action for TModalScript that waits until ready says the dialog is (a minute at
-// most), then runs steps; whatever they leave open is cancelled unless keepOpen, so that
-// a failed step ends the call. A dialog that never gets ready is cancelled.
+// most), then runs steps; whatever they leave open is cancelled, unless keepOpen: then
+// it waits (a minute at most) for the dialog to close itself. A dialog that never gets
+// ready is cancelled.
 std::function<void(QDialog *)> WhenReady(std::function<bool(QDialog *)> ready, std::function<void(QDialog *)> steps,
                                          bool keepOpen = false);
 
@@ -83,3 +65,35 @@ template<typename T> T *Child(QDialog *dialog, const char *name)
 {
     return dialog->findChild<T *>(QString::fromLatin1(name));
 }
+
+// The texts of a list's lines.
+QStringList ListItems(QListWidget *list);
+
+// Where our offices keep their profiles in the test home.
+QString OfficeProfilesRoot();
+
+// A test of one plug-in: the plug-in loaded, a fresh folder named after the test, our
+// offices headless while it runs (the display server of the test program refuses an
+// office's connection now and then, and these tests start many), and no office of
+// ours left running when it ends.
+class TOfficePluginTest : public testing::Test
+{
+protected:
+    explicit TOfficePluginTest(const char *file)
+        : Plugin(file)
+    {
+    }
+    void SetUp() override;
+    void TearDown() override;
+
+    TPluginModule Plugin;
+    QString Folder;
+
+private:
+    QByteArray FDisplay;
+    QByteArray FWayland;
+};
+
+// The address of the recording host record, for "MassProc"; its columns are set with
+// TRecordingHost::Reset.
+QString RecordingHostAddress();

@@ -4,7 +4,6 @@
 // office), and the wizard is driven as a user drives it.
 #include "foundation/LibImportKivo.h"
 #include "foundation/LibPathsFiles.h"
-#include "foundation/LibValuesInString.h"
 #include "foundation/ModuleExports.h"
 #include "mainwin/HostMassProc.h"
 #include "platform/Cp1251Codec.h"
@@ -18,6 +17,7 @@
 #include "tests/support/OfficeProcesses.h"
 #include "tests/support/OfficeUser.h"
 #include "tests/support/OoxmlFixtures.h"
+#include "tests/support/PluginModule.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/ShippedDatabase.h"
@@ -37,11 +37,6 @@
 #include <memory>
 
 namespace {
-
-QString OfficeRoot()
-{
-    return JoinPath(AppDataFolder(), QStringLiteral("office"));
-}
 
 // The goods of the workbook: names, prices (12.5 a number, one price empty) and countries.
 bool WriteGoodsWorkbook(const QString &path)
@@ -123,11 +118,11 @@ const QStringList kCaptions { "Товар", "Цена", "Страна", "Арт�
 class SheetbridgeImportTest : public testing::Test
 {
 protected:
-    static void SetUpTestSuite() { FPlugin = std::make_unique<TOfficePlugin>("Sheetbridge.so"); }
+    static void SetUpTestSuite() { FPlugin = std::make_unique<TPluginModule>("Sheetbridge.so"); }
     static void TearDownTestSuite() { FPlugin.reset(); }
     void SetUp() override
     {
-        ASSERT_TRUE(FPlugin->Loaded());
+        ASSERT_NE(FPlugin->InputOutputStr, nullptr);
         ClearTestDataFolders();
         TRecordingHost::Reset(kCaptions);
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
@@ -139,37 +134,21 @@ protected:
     {
         QLocale::setDefault(QLocale::system());
         // Every run ends its own office.
-        EXPECT_TRUE(ProcessesNaming(OfficeRoot()).isEmpty());
+        EXPECT_TRUE(ProcessesNaming(OfficeProfilesRoot()).isEmpty());
     }
 
-    struct TAnswer
+    TPluginAnswer Command(const char *name, std::initializer_list<std::pair<const char *, QString>> keys)
     {
-        int32_t Number = 0;
-        QByteArray Result;
-        QString Key(QStringView name) const
-        {
-            TStringSet keys;
-            keys.SetTextUtf8(Result.constData());
-            const TFieldStr *field = keys.Find(name);
-            return field ? field->GetValue() : QStringLiteral("<missing>");
-        }
-    };
-    TAnswer Command(const char *name, std::initializer_list<std::pair<const char *, QString>> keys)
-    {
-        TAnswer answer;
-        answer.Number = FPlugin->Command(name, keys, &answer.Result);
-        return answer;
+        return FPlugin->Command(name, keys);
     }
-    TAnswer ImportIntoHost(const QString &file)
+    TPluginAnswer ImportIntoHost(const QString &file)
     {
-        const TMassProc host = TRecordingHost::Full;
-        return Command("ImportXlsEx",
-                       { { "filename", file }, { "MassProc", QString::number(reinterpret_cast<intptr_t>(&host)) } });
+        return Command("ImportXlsEx", { { "filename", file }, { "MassProc", RecordingHostAddress() } });
     }
 
     QString Workbook;
     QString MappingFile;
-    static inline std::unique_ptr<TOfficePlugin> FPlugin;
+    static inline std::unique_ptr<TPluginModule> FPlugin;
 };
 
 TEST_F(SheetbridgeImportTest, EachSelectedRowBecomesANewRowAtTheEndOfTheHostAndTheMappingIsKept)
@@ -191,10 +170,10 @@ TEST_F(SheetbridgeImportTest, EachSelectedRowBecomesANewRowAtTheEndOfTheHostAndT
             Check(dialog, n)->setChecked(true);
         Continue(dialog);
     });
-    const TAnswer answer = ImportIntoHost(Workbook);
+    const TPluginAnswer answer = ImportIntoHost(Workbook);
 
-    EXPECT_EQ(answer.Number, 1);
-    EXPECT_EQ(answer.Result, "");
+    EXPECT_EQ(answer.Code, 1);
+    EXPECT_EQ(answer.Text, "");
     EXPECT_TRUE(script.Boxes.isEmpty());
     EXPECT_EQ(choices, QStringList({ "B", "C", "D", "", "" }));
     EXPECT_EQ(ticks, QList<bool>({ false, false, false, false, false }));
@@ -248,7 +227,7 @@ TEST_F(SheetbridgeImportTest, ASavedMappingIsOfferedAndCancellingAfterReturnLeav
         afterReturn = Bytes(MappingFile);
         dialog->reject();
     });
-    EXPECT_EQ(ImportIntoHost(Workbook).Number, 1);
+    EXPECT_EQ(ImportIntoHost(Workbook).Code, 1);
 
     ASSERT_EQ(script.Boxes.size(), 1);
     EXPECT_EQ(script.Boxes[0].Caption, "Внимание!");
@@ -279,12 +258,12 @@ TEST_F(SheetbridgeImportTest, TheImportToTextGivesOneLineOfTabEndedCellsPerRow)
             Check(dialog, n)->setChecked(true);
         Continue(dialog);
     });
-    const TAnswer answer =
+    const TPluginAnswer answer =
         Command("ImportXlsExString", { { "filename", Workbook }, { "fieldsName", "Товар\r\nЦена\r\nСтрана\r\n" } });
 
-    EXPECT_EQ(answer.Number, 1);
-    EXPECT_EQ(answer.Key(u"OutPutText"), "Хлеб\t12,5\tРоссия\t\nСоль\t\tБеларусь\t\n");
-    EXPECT_EQ(answer.Key(u"result"), "-1");
+    EXPECT_EQ(answer.Code, 1);
+    EXPECT_EQ(answer.Key("OutPutText"), "Хлеб\t12,5\tРоссия\t\nСоль\t\tБеларусь\t\n");
+    EXPECT_EQ(answer.Key("result"), "-1");
 }
 
 TEST_F(SheetbridgeImportTest, AWorkbookClosedInTheOfficeWindowIsACommandError)
@@ -299,7 +278,7 @@ TEST_F(SheetbridgeImportTest, AWorkbookClosedInTheOfficeWindowIsACommandError)
         step = Step(dialog);
         dialog->reject();
     });
-    EXPECT_EQ(ImportIntoHost(Workbook).Number, 1);
+    EXPECT_EQ(ImportIntoHost(Workbook).Code, 1);
     ASSERT_EQ(script.Boxes.size(), 1);
     EXPECT_EQ(script.Boxes[0].Text,
               "Ошибка выполнения команды, возможно Excel находится в режиме редактирования или "
@@ -319,7 +298,7 @@ TEST_F(SheetbridgeImportTest, TheOpenWorkbookWithoutAnOfficeOfOursIsToldAndTheWi
                 sinceDisabled.start();
         },
         true);
-    EXPECT_EQ(ImportIntoHost("@").Number, 1);
+    EXPECT_EQ(ImportIntoHost("@").Code, 1);
 
     EXPECT_EQ(script.BoxTexts(), QStringList { "Внимание!: Не открыта ни одна книга Excel!" });
     EXPECT_EQ(script.DialogsSeen, QStringList { "ImpXLS_" });
@@ -384,7 +363,7 @@ TEST(SheetbridgeImportEndToEnd, TheRowsComeAtTheEndOfTheTableTheRowsThereStayAnd
     EXPECT_EQ(connection.QueryValue("SELECT count(*) FROM tab1").toInt(), 6);
     UnbindMainLibrary();
     QLocale::setDefault(QLocale::system());
-    EXPECT_TRUE(ProcessesNaming(OfficeRoot()).isEmpty());
+    EXPECT_TRUE(ProcessesNaming(OfficeProfilesRoot()).isEmpty());
 }
 
 } // namespace

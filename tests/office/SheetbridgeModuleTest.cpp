@@ -86,6 +86,32 @@ TEST_F(SheetbridgeModuleTest, AMemoryPrintWithTheShippedTemplateLandsAtTheTagDoc
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
 }
 
+TEST(ShippedSheetTemplate, HoldsTheEditorsDefaultsAndTheFieldsInMergedCells)
+{
+    TXlsxWorkbook book;
+    ASSERT_TRUE(book.Open(ShippedTemplate));
+    int index = -1;
+    TCellRange label;
+    ASSERT_TRUE(book.DefinedNameRange("cell_0", &index, &label));
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(label.ToString(), "B2:U11");
+    const std::pair<const char *, double> properties[] = { { "cell_left", 2 },      { "cell_top", 2 },
+                                                           { "cell_width", 20 },    { "cell_height", 10 },
+                                                           { "cell_delta_hor", 1 }, { "cell_delta_ver", 1 } };
+    for (const auto &[name, value] : properties)
+        EXPECT_EQ(book.CustomNumber(name), value) << name;
+    TXlsxSheet &sheet = *book.Sheet(0);
+    EXPECT_EQ(sheet.SheetFormat().BaseColumnWidth, 1);
+    EXPECT_EQ(sheet.SheetFormat().DefaultRowHeight, 8);
+    QStringList fields;
+    for (const TCellRange &merge : sheet.Merges()) {
+        EXPECT_TRUE(label.Contains(merge.Top, merge.Left) && label.Contains(merge.Bottom, merge.Right));
+        fields.append(sheet.CellText(merge.Top, merge.Left));
+    }
+    fields.sort();
+    EXPECT_EQ(fields, QStringList({ "###f&", "<Артикул>", "<Страна>", "<Товар>", "<Цена>" }));
+}
+
 TEST_F(SheetbridgeModuleTest, ACaptionLineAloneClosesTheWindowAboutThreeSecondsAfterItOpenedAndNothingOpens)
 {
     const QString templateFile = TemplateFolder() + QString::fromUtf8("/Ценник.xlsx");

@@ -1,21 +1,13 @@
 #include "plugins/office/TemplateFieldCheck.h"
 
 #include "foundation/LibMessageBox.h"
-#include "foundation/LibValuesInString.h"
 #include "tests/support/QStringPrinter.h"
+#include "tests/support/RecordingHost.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QStringList gHostCaptions;
-
-void HostFieldName(int32_t *index, char *name, int32_t size)
-{
-    Utf8ToBuffer(*index >= 1 && *index <= gHostCaptions.size() ? gHostCaptions[*index - 1] : QString(), name, size);
-    ++*index;
-}
 
 // An office that answers as told and writes down what it was asked to change.
 class TFakeLabelOffice : public TTemplateLabelOffice
@@ -75,9 +67,8 @@ TEST(TemplateFieldCheck, MarkersMatchCaptionsWithoutRegardToCaseAndDuplicatesSta
 
 TEST(TemplateFieldCheck, CaptionsComeFromTheHostUnlessTheListHasLines)
 {
-    gHostCaptions = { "Товар", "Цена" };
-    TMassProc host {};
-    host.GetFieldName = &HostFieldName;
+    TRecordingHost::Reset({ "Товар", "Цена" });
+    const TMassProc &host = TRecordingHost::Sparse;
     EXPECT_EQ(CheckCaptions(&host, ""), QStringList({ "Товар", "Цена" }));
     EXPECT_EQ(CheckCaptions(&host, "Артикул\r\nЦена\r\n"), QStringList({ "Артикул", "Цена" }));
     EXPECT_EQ(CheckCaptions(nullptr, "Вес\n"), QStringList({ "Вес" }));
