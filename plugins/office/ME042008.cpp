@@ -3,6 +3,7 @@
 
 #include "foundation/LibPathsFiles.h"
 #include "foundation/OvOldTune.h"
+#include "platform/PathTools.h"
 #include "platform/office/OfficeSession.h"
 #include "platform/office/UnoValues.h"
 #include "platform/office/XlsxWorkbook.h"
@@ -152,11 +153,16 @@ double FontPoints(const QFont &font)
 
 } // namespace
 
+QString ExcelProfilesFolder()
+{
+    return JoinPath(AppDataFolder(), QStringLiteral("office"));
+}
+
 bool ExcelStart()
 {
     if (Application())
         return true;
-    gApplication = std::make_unique<TOfficeSession>(OfficeProfilesFolder());
+    gApplication = std::make_unique<TOfficeSession>(ExcelProfilesFolder());
     gActiveWorkbook.clear();
     if (gApplication->Start())
         return true;

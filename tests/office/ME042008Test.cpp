@@ -41,7 +41,7 @@ namespace {
 
 QString OfficeRoot()
 {
-    return OfficeProfilesFolder();
+    return ExcelProfilesFolder();
 }
 
 uno::Reference<sheet::XSpreadsheet> SheetAt(int index)
