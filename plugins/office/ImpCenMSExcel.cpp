@@ -31,8 +31,9 @@ TImpCenMSExcel_::TImpCenMSExcel_(std::optional<TMassProc> host, const QString &f
 bool AddTemplates(const QString &templateFolder, const QString &waitingFolder, const TMassProc *host,
                   const QString &fields)
 {
-    // Without a template folder an added template would land in the current folder.
-    if (templateFolder.isEmpty())
+    // Without either folder the current folder would stand in for it: its files would
+    // be listed, moved and deleted.
+    if (templateFolder.isEmpty() || waitingFolder.isEmpty())
         return false;
     std::optional<TMassProc> copied;
     if (host)

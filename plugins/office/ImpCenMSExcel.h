@@ -26,6 +26,6 @@ TTemplateAddKind SheetTemplateKind();
 
 // Shows the add dialog with the host's captions (when given) or those of the list (one
 // per line) for the later checks and edits; true once it has been closed, false without
-// a template folder.
+// the template folder or the waiting one.
 bool AddTemplates(const QString &templateFolder, const QString &waitingFolder, const TMassProc *host,
                   const QString &fields);

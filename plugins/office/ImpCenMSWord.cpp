@@ -12,8 +12,9 @@ namespace {
 bool ShowAddDialog(std::optional<TMassProc> host, const QString &fields, const QString &templateFolder,
                    const QString &waitingFolder)
 {
-    // Without a template folder an added template would land in the current folder.
-    if (templateFolder.isEmpty())
+    // Without either folder the current folder would stand in for it: its files would
+    // be listed, moved and deleted.
+    if (templateFolder.isEmpty() || waitingFolder.isEmpty())
         return false;
     TImpCenMSWord_ dialog(std::move(host), fields, templateFolder, waitingFolder, PluginOwnerWindow());
     dialog.exec();

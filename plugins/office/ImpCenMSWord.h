@@ -25,7 +25,7 @@ public:
 TTemplateAddKind WordTemplateKind();
 
 // Each shows the add dialog with the host's captions or those of the list (one per
-// line) for the later checks and edits; true once it has been closed, false without a
-// template folder.
+// line) for the later checks and edits; true once it has been closed, false without the
+// template folder or the waiting one.
 bool AddTemplatesWithHost(const TMassProc &host, const QString &templateFolder, const QString &waitingFolder);
 bool AddTemplatesWithFields(const QString &fields, const QString &templateFolder, const QString &waitingFolder);

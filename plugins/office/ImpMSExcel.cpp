@@ -4,13 +4,14 @@
 #include "foundation/Bcompon.h"
 #include "foundation/LibMessageBox.h"
 #include "foundation/LibPluginProtocol.h"
+#include "foundation/LibPluginWindow.h"
 #include "foundation/LibSetCaptions.h"
 #include "foundation/LibSysAllStrings.h"
 #include "foundation/LibTextiStrok.h"
 #include "mainwin/CrCRSS.h"
-#include "plugins/import/ImportLoader.h"
 #include "plugins/import/LibTuneFileImport.h"
 #include "plugins/office/LibExcel30032011.h"
+#include "plugins/office/ME042008.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,6 +27,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // A selection this large is a whole column or row: rows and columns of the oldest
@@ -35,6 +38,8 @@ constexpr int kWholeRowColumns = 256;
 // The host takes captions of at most this many characters.
 constexpr int kCaptionCharacters = 255;
 constexpr int kClosingMs = 2000;
+// Rows read from the office at a time.
+constexpr int kBlockRows = 500;
 // The field rows' places in the scroll box.
 constexpr int kRowPitch = 24;
 constexpr int kCheckLeft = 90;
@@ -44,11 +49,7 @@ constexpr int kListLeft = 10;
 constexpr int kListTop = 26;
 constexpr int kListWidth = 50;
 constexpr int kRowHeight = 22;
-
-// A cell that could not be read: the import stops there.
-struct TReadError
-{
-};
+constexpr int kLabelTop = 6;
 
 int Attention(QWidget *owner, const QString &text)
 {
@@ -66,7 +67,51 @@ void Call(void (*procedure)())
         procedure();
 }
 
+class TModuleImportOffice : public TXlsImportOffice
+{
+public:
+    bool Start() override { return ExcelStart(); }
+    bool OpenWorkbook(const QString &path) override
+    {
+        if (!ExcelOpenWorkbook(path))
+            return false;
+        XlImportUseWorkbook(ExcelApplication(), ExcelActiveWorkbookObject());
+        return true;
+    }
+    // Only an office of ours can be reached; a workbook the user closed there is none.
+    bool Attach() override
+    {
+        XlImportUseWorkbook(ExcelApplication(), ExcelActiveWorkbookObject());
+        if (ExcelApplication() && !XlImportNoSheet())
+            return true;
+        XlImportUseWorkbook(nullptr, {});
+        return false;
+    }
+    bool CloseWorkbook() override { return ExcelCloseWorkbook(); }
+    bool Quit() override
+    {
+        XlImportUseWorkbook(nullptr, {});
+        return ExcelQuit();
+    }
+    void SelectionInfo(QString &address, int &rows, int &columns, bool &ok) override
+    {
+        ExcelSelectionInfo(address, rows, columns, ok);
+    }
+    bool SetVisible(bool visible) override { return XlImportSetVisible(visible); }
+    std::optional<QList<QStringList>> BlockValues(const QString &firstCell, int rows, int columns) override
+    {
+        return XlImportBlockValues(firstCell, rows, columns);
+    }
+    bool NoSheet() override { return XlImportNoSheet(); }
+};
+
 } // namespace
+
+TXlsImportOffice &ModuleImportOffice()
+{
+    static TModuleImportOffice office;
+    return office;
+}
 
 TXlsImport::TXlsImport(const QString &source, const TMassProc *host, const QString &fieldList, TXlsImportOffice &office)
     : FSource(source)
@@ -221,37 +266,28 @@ bool TXlsImport::HasColumn(const TXlsField &field) const
     return field.Ticked && field.Column >= 0 && field.Column < FColumns.size();
 }
 
-QString TXlsImport::CellValue(int field, const QString &row)
+void TXlsImport::ImportRow(const QStringList &cells, bool toHost)
 {
-    const QString value = FOffice.CellValue(FColumns[Fields[field].Column] + row);
-    // An empty value may be a workbook that went away meanwhile.
-    if (value.isEmpty() && FOffice.NoSheet())
-        throw TReadError();
-    return value;
-}
-
-void TXlsImport::ImportRow(int row, bool toHost)
-{
-    const QString rowNumber = XlImportShiftRow(FAddress, row);
+    const auto value = [&](const TXlsField &field) { return cells.value(field.Column); };
     if (!toHost) {
         QString line;
-        for (qsizetype n = 0; n < Fields.size(); ++n) {
-            if (HasColumn(Fields[n]))
-                line += CellValue(int(n), rowNumber);
+        for (const TXlsField &field : Fields) {
+            if (HasColumn(field))
+                line += value(field);
             line += u'\t';
         }
         FOutputText += line + u'\n';
         return;
     }
-    for (qsizetype n = 0; n < Fields.size(); ++n) {
-        const QByteArray caption = LeftCharacters(Fields[n].Name, kCaptionCharacters).toUtf8();
+    for (const TXlsField &field : Fields) {
+        const QByteArray caption = LeftCharacters(field.Name, kCaptionCharacters).toUtf8();
         if (FHost->SetFieldValue)
             FHost->SetFieldValue(caption.constData(), "");
-        if (!HasColumn(Fields[n]))
+        if (!HasColumn(field))
             continue;
-        const QByteArray value = CellValue(int(n), rowNumber).toUtf8();
+        const QByteArray text = value(field).toUtf8();
         if (FHost->SetFieldValue)
-            FHost->SetFieldValue(caption.constData(), value.constData());
+            FHost->SetFieldValue(caption.constData(), text.constData());
     }
     Call(FHost->NextRow);
 }
@@ -272,9 +308,17 @@ bool TXlsImport::Import(QWidget *owner)
     bool read = true;
     ShowProgress(FRows, TProgressFormStyle::Normal, TxtExcelFileDataImport());
     try {
-        for (int row = 0; row < FRows; ++row) {
-            ImportRow(row, toHost);
-            StepProgress();
+        // The rows are read a block at a time, each cell once: a call of the office
+        // costs as much as many rows given to the host.
+        for (int first = 0; first < FRows && read; first += kBlockRows) {
+            const int rows = std::min(kBlockRows, FRows - first);
+            const QString firstCell = FColumns.value(0) + XlImportShiftRow(FAddress, first);
+            const std::optional<QList<QStringList>> block = FOffice.BlockValues(firstCell, rows, int(FColumns.size()));
+            read = block && block->size() == rows;
+            for (int row = 0; read && row < rows; ++row) {
+                ImportRow(block->at(row), toHost);
+                StepProgress();
+            }
         }
     } catch (...) {
         read = false;
@@ -307,17 +351,6 @@ TImpXLS_::TImpXLS_(const QString &source, const TMassProc *host, const QString &
     MyStaticText1->setObjectName("MyStaticText1");
     MyStaticText1->SetFormLook(14);
     MyStaticText1->setMinimumHeight(4 * MyStaticText1->LineHeight() + 4);
-
-    auto *captions = new QWidget(this);
-    Label1 = new QLabel(captions);
-    Label1->setObjectName("Label1");
-    SetControlCaption(Label1, TxtColumn());
-    Label1->move(kListLeft, 0);
-    Label2 = new QLabel(captions);
-    Label2->setObjectName("Label2");
-    SetControlCaption(Label2, TxtColumnName());
-    Label2->move(kCheckLeft, 0);
-    captions->setFixedHeight(Label1->sizeHint().height());
 
     ScrollBox1 = new QScrollArea(this);
     ScrollBox1->setObjectName("ScrollBox1");
@@ -363,7 +396,6 @@ TImpXLS_::TImpXLS_(const QString &source, const TMassProc *host, const QString &
     buttons->addWidget(BitBtn2);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(MyStaticText1);
-    layout->addWidget(captions);
     layout->addWidget(ScrollBox1, 1);
     layout->addLayout(buttons);
     resize(kCheckLeft + kCheckWidth + 50, 440);
@@ -423,6 +455,15 @@ void TImpXLS_::BuildFieldChecks()
     area->setObjectName("FieldArea");
     area->setAutoFillBackground(true);
     area->setBackgroundRole(QPalette::Base);
+    // The captions scroll with the rows they head.
+    Label1 = new QLabel(area);
+    Label1->setObjectName("Label1");
+    SetControlCaption(Label1, TxtColumn());
+    Label1->move(kListLeft, kLabelTop);
+    Label2 = new QLabel(area);
+    Label2->setObjectName("Label2");
+    SetControlCaption(Label2, TxtColumnName());
+    Label2->move(kCheckLeft, kLabelTop);
     FieldChecks.clear();
     ColumnLists.clear();
     for (qsizetype i = 0; i < FImport.Fields.size(); ++i) {
@@ -502,4 +543,17 @@ void TImpXLS_::done(int result)
     Timer1->stop();
     FImport.Close();
     QDialog::done(result);
+}
+
+void ImportFromWorkbook(const QString &source, const TMassProc &host)
+{
+    TImpXLS_ wizard(source, &host, {}, ModuleImportOffice(), PluginOwnerWindow());
+    wizard.exec();
+}
+
+QString ImportWorkbookToText(const QString &source, const QString &fieldList)
+{
+    TImpXLS_ wizard(source, nullptr, fieldList, ModuleImportOffice(), PluginOwnerWindow());
+    wizard.exec();
+    return wizard.Import().OutputText();
 }

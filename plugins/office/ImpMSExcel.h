@@ -36,10 +36,15 @@ public:
     // The selection of the workbook's window: its first cell ("$B$5"), rows, columns.
     virtual void SelectionInfo(QString &address, int &rows, int &columns, bool &ok) = 0;
     virtual bool SetVisible(bool visible) = 0;
-    // The cell's value as text; empty on failure.
-    virtual QString CellValue(const QString &address) = 0;
+    // The values of a block of rows by columns from its first cell, as text; none on
+    // failure.
+    virtual std::optional<QList<QStringList>> BlockValues(const QString &firstCell, int rows, int columns) = 0;
     virtual bool NoSheet() = 0;
 };
+
+// The office of this module: our own, started for the import, or for "@" the one this
+// module started and still runs.
+TXlsImportOffice &ModuleImportOffice();
 
 // One field of the import: its name, whether it is loaded, and the selection's column
 // chosen for it (from 0; -1 for none).
@@ -87,8 +92,7 @@ private:
     void LoadMapping();
     void SaveMapping();
     bool Import(QWidget *owner);
-    void ImportRow(int row, bool toHost);
-    QString CellValue(int field, const QString &row);
+    void ImportRow(const QStringList &cells, bool toHost);
     bool HasColumn(const TXlsField &field) const;
 
     QString FSource;
@@ -117,8 +121,9 @@ public:
     TXlsImport &Import() { return FImport; }
 
     TMyStaticText *MyStaticText1;
-    QLabel *Label1;
-    QLabel *Label2;
+    // The captions over the lists and the boxes, made with them.
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
     QScrollArea *ScrollBox1;
     QPushButton *BitBtn1;
     QPushButton *BitBtn2;
@@ -148,3 +153,8 @@ private:
     bool FShown = false;
     bool FUpdating = false;
 };
+
+// "ImportXlsEx": the wizard over the workbook (or "@") into the host.
+void ImportFromWorkbook(const QString &source, const TMassProc &host);
+// "ImportXlsExString": the rows as text; empty when the wizard imported none.
+QString ImportWorkbookToText(const QString &source, const QString &fieldList);

@@ -27,7 +27,9 @@
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/sheet/CellFlags.hpp>
 #include <com/sun/star/sheet/XCellAddressable.hpp>
+#include <com/sun/star/sheet/XCellFormatRangesSupplier.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
+#include <com/sun/star/sheet/XCellRangeData.hpp>
 #include <com/sun/star/sheet/XCellRangeFormula.hpp>
 #include <com/sun/star/sheet/XCellRangeMovement.hpp>
 #include <com/sun/star/sheet/XCellRangesQuery.hpp>
@@ -70,7 +72,9 @@
 #include <QRegularExpression>
 #include <QWidget>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 using namespace com::sun::star;
 
@@ -1444,33 +1448,87 @@ bool XlImportSetVisible(bool visible)
     return OfficeCallsSucceed([&] { return gImportOffice && gImportOffice->ShowDocument(gImportWorkbook, visible); });
 }
 
+namespace {
+
+// A value as a value, in the locale's form: a date as a date, a number as a number.
+QString ImportValueText(double value, sal_Int16 kind)
+{
+    if (kind & (util::NumberFormat::DATE | util::NumberFormat::DATETIME)) {
+        const QDateTime moment = QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addMSecs(qint64(value * 86400000.0));
+        return kind & util::NumberFormat::TIME ? QLocale().toString(moment, QLocale::ShortFormat)
+                                               : QLocale().toString(moment.date(), QLocale::ShortFormat);
+    }
+    // Without group separators: an article number 2001 stays "2001", and a price
+    // reads back as a number.
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'g', 15);
+}
+
+} // namespace
+
 QString XlImportCellValue(const QString &address)
 {
+    const std::optional<QList<QStringList>> values = XlImportBlockValues(address, 1, 1);
+    return values ? values->value(0).value(0) : QString();
+}
+
+std::optional<QList<QStringList>> XlImportBlockValues(const QString &firstCell, int rows, int columns)
+{
+    if (rows < 1 || columns < 1)
+        return std::nullopt;
     try {
-        const uno::Reference<table::XCell> cell =
-            ImportSheet()->getCellRangeByName(ToUno(address))->getCellByPosition(0, 0);
-        const uno::Reference<text::XText> text(cell, uno::UNO_QUERY_THROW);
-        table::CellContentType type = cell->getType();
-        if (type == table::CellContentType_FORMULA)
-            type = PropertiesOf(cell)->getPropertyValue("FormulaResultType2").get<sal_Int32>() == 1
-                ? table::CellContentType_VALUE
-                : table::CellContentType_TEXT;
-        if (type != table::CellContentType_VALUE)
-            return FromUno(text->getString());
-        // A value as a value, in the locale's form: a date as a date, a number as a number.
-        const double value = cell->getValue();
-        const sal_Int32 key = PropertiesOf(cell)->getPropertyValue("NumberFormat").get<sal_Int32>();
+        const QString block = XlImportShiftColumn(firstCell, 0) + XlImportShiftRow(firstCell, 0) + u':' +
+            XlImportShiftColumn(firstCell, columns - 1) + XlImportShiftRow(firstCell, rows - 1);
+        const uno::Reference<table::XCellRange> range = ImportSheet()->getCellRangeByName(ToUno(block));
+        const table::CellRangeAddress place =
+            uno::Reference<sheet::XCellRangeAddressable>(range, uno::UNO_QUERY_THROW)->getRangeAddress();
+        if (place.EndRow - place.StartRow + 1 != rows || place.EndColumn - place.StartColumn + 1 != columns)
+            throw uno::RuntimeException("the block leaves the sheet");
+        // The number format's kind of each cell, from the block's parts of one format:
+        // a few calls for the whole block, where each cell's own would cost several.
+        std::vector<sal_Int16> kinds(size_t(rows) * size_t(columns), 0);
         const uno::Reference<util::XNumberFormats> formats =
             uno::Reference<util::XNumberFormatsSupplier>(gImportWorkbook, uno::UNO_QUERY_THROW)->getNumberFormats();
-        const sal_Int16 kind = PropertiesOf(formats->getByKey(key))->getPropertyValue("Type").get<sal_Int16>();
-        if (kind & (util::NumberFormat::DATE | util::NumberFormat::DATETIME)) {
-            const QDateTime moment = QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addMSecs(qint64(value * 86400000.0));
-            return kind & util::NumberFormat::TIME ? QLocale().toString(moment, QLocale::ShortFormat)
-                                                   : QLocale().toString(moment.date(), QLocale::ShortFormat);
+        const uno::Reference<container::XIndexAccess> parts =
+            uno::Reference<sheet::XCellFormatRangesSupplier>(range, uno::UNO_QUERY_THROW)->getCellFormatRanges();
+        for (sal_Int32 i = 0; i < parts->getCount(); ++i) {
+            const uno::Reference<uno::XInterface> part(parts->getByIndex(i), uno::UNO_QUERY_THROW);
+            const sal_Int32 key = PropertiesOf(part)->getPropertyValue("NumberFormat").get<sal_Int32>();
+            const sal_Int16 kind = PropertiesOf(formats->getByKey(key))->getPropertyValue("Type").get<sal_Int16>();
+            if (!(kind & (util::NumberFormat::DATE | util::NumberFormat::DATETIME)))
+                continue;
+            const table::CellRangeAddress at =
+                uno::Reference<sheet::XCellRangeAddressable>(part, uno::UNO_QUERY_THROW)->getRangeAddress();
+            for (sal_Int32 row = std::max(at.StartRow, place.StartRow); row <= std::min(at.EndRow, place.EndRow); ++row)
+                for (sal_Int32 column = std::max(at.StartColumn, place.StartColumn);
+                     column <= std::min(at.EndColumn, place.EndColumn); ++column)
+                    kinds[size_t(row - place.StartRow) * size_t(columns) + size_t(column - place.StartColumn)] = kind;
         }
-        return QLocale().toString(value, 'g', 15);
+        // Each cell a number or a text: a formula gives its result, an empty cell "".
+        const uno::Sequence<uno::Sequence<uno::Any>> data =
+            uno::Reference<sheet::XCellRangeData>(range, uno::UNO_QUERY_THROW)->getDataArray();
+        QList<QStringList> values;
+        values.reserve(rows);
+        for (sal_Int32 row = 0; row < data.getLength() && row < rows; ++row) {
+            QStringList line;
+            line.reserve(columns);
+            for (sal_Int32 column = 0; column < columns; ++column) {
+                const uno::Any cell = column < data[row].getLength() ? data[row][column] : uno::Any();
+                double number = 0;
+                rtl::OUString text;
+                if (cell >>= number)
+                    line.append(ImportValueText(number, kinds[size_t(row) * size_t(columns) + size_t(column)]));
+                else if (cell >>= text)
+                    line.append(FromUno(text));
+                else
+                    line.append(QString());
+            }
+            values.append(line);
+        }
+        return values;
     } catch (...) {
-        return QString();
+        return std::nullopt;
     }
 }
 

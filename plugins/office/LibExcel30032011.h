@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QWidget;
 class TOfficeSession;
@@ -167,7 +168,12 @@ QString XlRangeFormulaText(const css::uno::Reference<css::table::XCellRange> &ra
 // The workbook import: the workbook the import opened in its office.
 void XlImportUseWorkbook(TOfficeSession *office, const css::uno::Reference<css::lang::XComponent> &workbook);
 bool XlImportSetVisible(bool visible);
+// The cell's value as text: a number or date in the locale's form, a text as it is, a
+// formula's result; empty for an empty cell or on failure.
 QString XlImportCellValue(const QString &address);
+// The values of the block of rows by columns from its first cell, row by row, as
+// XlImportCellValue gives them; none on failure (also when the block leaves the sheet).
+std::optional<QList<QStringList>> XlImportBlockValues(const QString &firstCell, int rows, int columns);
 QString XlImportShiftColumn(const QString &address, int offset);
 QString XlImportShiftRow(const QString &address, int offset);
 bool XlImportNoSheet();

@@ -12,6 +12,7 @@
 #include "plugins/office/DlgPrnCNNExel.h"
 #include "plugins/office/ImpCNNMSExcel.h"
 #include "plugins/office/ImpCenMSExcel.h"
+#include "plugins/office/ImpMSExcel.h"
 #include "plugins/office/LibExcel30032011.h"
 #include "plugins/office/PrnCnnTxtMSWordFVer004.h"
 #include "plugins/office/TemplateMarkers.h"
@@ -106,20 +107,19 @@ bool ImportFileFound(const TPluginCall &call)
 
 int32_t ImportXlsEx(TPluginCall &call)
 {
-    if (!ImportFileFound(call)) {
-        SetPluginResult(call.Result, {});
-        return 1;
-    }
-    return 0;
+    if (ImportFileFound(call))
+        ImportFromWorkbook(call.Text(u"filename"), call.Host);
+    SetPluginResult(call.Result, {});
+    return 1;
 }
 
 int32_t ImportXlsExString(TPluginCall &call)
 {
-    if (!ImportFileFound(call)) {
-        call.Answer({ { "OutPutText", QString() }, { "result", QStringLiteral("-1") } });
-        return 1;
-    }
-    return 0;
+    QString text;
+    if (ImportFileFound(call))
+        text = ImportWorkbookToText(call.Text(u"filename"), call.Text(u"fieldsName"));
+    call.Answer({ { "OutPutText", text }, { "result", QStringLiteral("-1") } });
+    return 1;
 }
 
 // The editor answers "-1" once it has been shown and closed: the template was handled.

@@ -52,15 +52,14 @@ void TTemplateAddFlow::Refill()
         for (const QString &name : ListFilesSorted(FWaitingFolder, { extension }))
             if (!FNames.contains(name))
                 FNames.append(name);
-    if (FNames.isEmpty()) {
+    if (FNames.isEmpty())
         FSelected = -1;
-        return;
-    }
-    if (FKind.Reselect == TTemplateAddKind::TReselect::ByName) {
+    else if (FKind.Reselect == TTemplateAddKind::TReselect::ByName)
         FSelected = std::max<int>(FNames.indexOf(previous), 0);
-        return;
-    }
-    FSelected = index < 0 ? 0 : std::min<int>(index, FNames.size() - 1);
+    else
+        FSelected = index < 0 ? 0 : std::min<int>(index, FNames.size() - 1);
+    if (Refilled)
+        Refilled();
 }
 
 QString TTemplateAddFlow::Caption() const

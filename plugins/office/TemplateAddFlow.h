@@ -37,6 +37,8 @@ public:
     std::function<void(const QString &file)> EditHook;
     // The owner of the boxes and the file dialog.
     QWidget *Owner = nullptr;
+    // Run after each refill, so that what shows the list shows it before the next box.
+    std::function<void()> Refilled;
 
     // The waiting templates: the files with the first extension by name, then those
     // with the second (any letter case).

@@ -53,6 +53,8 @@ TTemplateAddForm::TTemplateAddForm(TTemplateAddKind kind, const QString &templat
 
     FFlow.Owner = this;
     FFlow.EditName = EditString;
+    // An added template leaves the list before the check and the editor are offered.
+    FFlow.Refilled = [this] { ShowFlow(); };
 
     auto *tools = new QHBoxLayout;
     tools->addWidget(SBOpen);

@@ -227,4 +227,13 @@ TEST_F(ImpCNNMSExcelTest, AnAddedWorkbookKeepsItsNameAndIsCheckedOnYes)
     EXPECT_EQ(script.BoxTexts(), QStringList({ "Внимание!: Проверить соответствие полей ценника и таблицы?",
                                                "Внимание!: Редактировать этот шаблон ценника?" }));
     EXPECT_EQ(QDir(templates).entryList(QDir::Files), QStringList({ "Новый.xlsx" }));
+
+    // Without either folder the current one would stand in for it: nothing is offered.
+    for (const auto &[from, to] : { std::pair { QString(), templates }, std::pair { waiting, QString() } }) {
+        TModalScript none;
+        EXPECT_EQ(Plugin.Command("ImportLabelTemplateMSExcelFileLast",
+                                 { { "directorynew", from }, { "directory", to }, { "fields", Fields } }).Code,
+                  0);
+        EXPECT_TRUE(none.DialogsSeen.isEmpty());
+    }
 }

@@ -270,4 +270,14 @@ TEST_F(ImpCNNMSWordTest, AnAddedTemplateIsCheckedAndMendedWhenTheUserSaysYes)
     EXPECT_EQ(QDir(waiting).entryList(QDir::Files), QStringList({ "Другой.doc" }));
     const auto [label, body] = Texts(templates + "/Новый.docx");
     EXPECT_EQ(label.count("<Цена>"), 2) << label.toStdString();
+
+    // Without either folder the current one would stand in for it: nothing is offered.
+    for (const auto &[from, to] : { std::pair { QString(), templates }, std::pair { waiting, QString() } }) {
+        TModalScript none;
+        EXPECT_EQ(Plugin.Command("ImportLabelTemplateMSWordLast", { { "directorynew", from },
+                                                                     { "directory", to },
+                                                                     { "MassProc", RecordingHostAddress() } }).Code,
+                  0);
+        EXPECT_TRUE(none.DialogsSeen.isEmpty());
+    }
 }

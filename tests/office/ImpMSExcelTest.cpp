@@ -5,6 +5,7 @@
 
 #include "foundation/LibTextiStrok.h"
 #include "plugins/import/LibTuneFileImport.h"
+#include "plugins/office/LibExcel30032011.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/ScriptedMessageBoxes.h"
@@ -28,8 +29,8 @@ public:
     int Columns = 2;
     bool SelectionOk = true;
     QMap<QString, QString> Cells;
-    // Runs before each cell is read.
-    std::function<void(const QString &)> OnCell;
+    // Runs before each block is read; false makes the read fail.
+    std::function<bool(const QString &)> OnBlock;
     QStringList Calls;
 
     bool Start() override { return Record("Start"), Starts; }
@@ -45,11 +46,19 @@ public:
         ok = SelectionOk;
     }
     bool SetVisible(bool visible) override { return Record(visible ? "Show" : "Hide"), true; }
-    QString CellValue(const QString &address) override
+    std::optional<QList<QStringList>> BlockValues(const QString &firstCell, int rows, int columns) override
     {
-        if (OnCell)
-            OnCell(address);
-        return Sheet ? Cells.value(address) : QString();
+        Record(QStringLiteral("Block %1 %2x%3").arg(firstCell).arg(rows).arg(columns));
+        if (!Sheet || (OnBlock && !OnBlock(firstCell)))
+            return std::nullopt;
+        QList<QStringList> block;
+        for (int row = 0; row < rows; ++row) {
+            QStringList line;
+            for (int column = 0; column < columns; ++column)
+                line << Cells.value(XlImportShiftColumn(firstCell, column) + XlImportShiftRow(firstCell, row));
+            block << line;
+        }
+        return block;
     }
     bool NoSheet() override { return !Sheet; }
 
@@ -147,43 +156,44 @@ TEST_F(ImpMSExcelTest, WithoutAnOfficeOrAWorkbookTheNextStepTellsTheCommandError
     }
 }
 
-TEST_F(ImpMSExcelTest, AWorkbookThatGoesAwayDuringTheImportStopsItWithTheRowsPassedKeptAndNoMappingSaved)
+TEST_F(ImpMSExcelTest, AReadFailingDuringTheImportStopsItWithTheRowsPassedKeptAndNoMappingSaved)
 {
+    // Rows are read 500 at a time: the second block fails.
+    Office.Rows = 502;
     TXlsImport import("/w/goods.xlsx", &TRecordingHost::Full, {}, Office);
     import.Prepare();
     ASSERT_TRUE(import.OpenWorkbook(nullptr));
     ASSERT_FALSE(import.Continue(nullptr));
     for (TXlsField &field : import.Fields)
         field.Ticked = true;
-    Office.OnCell = [this](const QString &address) {
-        if (address == "B3")
-            Office.Sheet = false;
-    };
+    Office.OnBlock = [](const QString &firstCell) { return firstCell != "B502"; };
     TRecordingHost::Calls.clear();
+    Office.Calls.clear();
     EXPECT_FALSE(import.Continue(nullptr));
     EXPECT_EQ(import.Step(), 1);
-    EXPECT_EQ(TRecordingHost::Loads(),
+    EXPECT_EQ(Office.Calls, QStringList({ "Block B2 500x2", "Block B502 2x2" }));
+    const QStringList loads = TRecordingHost::Loads();
+    EXPECT_EQ(loads.mid(0, 7),
               QStringList({ "BeginLoad", "GoToLast", "Set(Товар, )", "Set(Товар, Хлеб)", "Set(Цена, )",
-                            "Set(Цена, 1,20)", "NextRow", "Set(Товар, )", "RecalcFormulas", "EndLoad" }));
+                            "Set(Цена, 1,20)", "NextRow" }));
+    EXPECT_EQ(loads.count("NextRow"), 500);
+    EXPECT_EQ(loads.mid(loads.size() - 3), QStringList({ "NextRow", "RecalcFormulas", "EndLoad" }));
     EXPECT_EQ(BoxTexts(), QStringList { kReadError });
     import.Close();
     EXPECT_EQ(TuneFileRead("/w/goods.xlsx", MappingKey("Товар")), "");
 
-    // The import to text gives no half text.
-    Office.Sheet = true;
-    Office.OnCell = nullptr;
+    // The import to text gives no half text, and the whole text once it can.
     TXlsImport text("/w/goods.xlsx", nullptr, "Товар\r\nЦена\r\n", Office);
     text.Prepare();
     ASSERT_TRUE(text.OpenWorkbook(nullptr));
     ASSERT_FALSE(text.Continue(nullptr));
     text.Fields[0].Ticked = true;
-    Office.OnCell = [this](const QString &address) { Office.Sheet = address != "B3"; };
     EXPECT_FALSE(text.Continue(nullptr));
     EXPECT_EQ(text.OutputText(), "");
-    Office.OnCell = nullptr;
-    Office.Sheet = true;
+    Office.OnBlock = nullptr;
     EXPECT_TRUE(text.Continue(nullptr));
-    EXPECT_EQ(text.OutputText(), "Хлеб\t\t\nСоль\t\t\n");
+    EXPECT_TRUE(text.OutputText().startsWith("Хлеб\t\t\nСоль\t\t\n\t\t\n"));
+    EXPECT_EQ(text.OutputText().count(u'\n'), 502);
     text.Close();
 }
 

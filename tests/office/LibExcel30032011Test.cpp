@@ -1,5 +1,6 @@
 #include "plugins/office/LibExcel30032011.h"
 #include "plugins/office/LibTableInStrings.h"
+#include "plugins/office/ME042008.h"
 
 #include "foundation/LibMessageBox.h"
 #include "foundation/LibPathsFiles.h"
@@ -15,15 +16,20 @@
 
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/lang/Locale.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/table/XCell.hpp>
+#include <com/sun/star/util/NumberFormat.hpp>
 #include <com/sun/star/util/XMergeable.hpp>
+#include <com/sun/star/util/XNumberFormatTypes.hpp>
+#include <com/sun/star/util/XNumberFormatsSupplier.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -422,6 +428,51 @@ TEST(LibExcel30032011Import, AddressesShiftByColumnLettersAndRowNumbers)
     EXPECT_EQ(XlImportShiftRow("$B$12", 3), "15");
     EXPECT_TRUE(XlImportNoSheet()) << "no import workbook: no sheet";
     EXPECT_EQ(XlImportCellValue("A1"), "");
+}
+
+TEST(LibExcel30032011Import, CellsReadAsTheirValuesInTheLocalesFormABlockAtATime)
+{
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    ASSERT_TRUE(ExcelStart());
+    ASSERT_TRUE(ExcelAddWorkbook());
+    const uno::Reference<lang::XComponent> workbook = ExcelActiveWorkbookObject();
+    XlImportUseWorkbook(ExcelApplication(), workbook);
+    ASSERT_TRUE(ExcelSetRange(1, "A1:E1", QVariantList { QVariantList { "Хлеб", 12.5, 46082, 2001, 1234.5 } }));
+    const uno::Reference<container::XIndexAccess> sheets(
+        uno::Reference<sheet::XSpreadsheetDocument>(workbook, uno::UNO_QUERY_THROW)->getSheets(), uno::UNO_QUERY_THROW);
+    const uno::Reference<sheet::XSpreadsheet> sheet(sheets->getByIndex(0), uno::UNO_QUERY_THROW);
+    const auto cell = [&](const char *address) {
+        return sheet->getCellRangeByName(rtl::OUString::createFromAscii(address))->getCellByPosition(0, 0);
+    };
+    // C1 shows as a date, C2 as a date with its time; B2 and D2 are formulas, A2 is empty.
+    const uno::Reference<util::XNumberFormatTypes> types(
+        uno::Reference<util::XNumberFormatsSupplier>(workbook, uno::UNO_QUERY_THROW)->getNumberFormats(),
+        uno::UNO_QUERY_THROW);
+    const lang::Locale locale("ru", "RU", "");
+    PropertiesOf(cell("C1"))
+        ->setPropertyValue("NumberFormat", uno::Any(types->getStandardFormat(util::NumberFormat::DATE, locale)));
+    cell("C2")->setValue(46082.75);
+    PropertiesOf(cell("C2"))
+        ->setPropertyValue("NumberFormat", uno::Any(types->getStandardFormat(util::NumberFormat::DATETIME, locale)));
+    cell("B2")->setFormula("=B1*2");
+    cell("D2")->setFormula("=A1&\"!\"");
+
+    const std::optional<QList<QStringList>> block = XlImportBlockValues("$A$1", 2, 4);
+    ASSERT_TRUE(block);
+    EXPECT_EQ(
+        *block,
+        (QList<QStringList> { { "Хлеб", "12,5", "01.03.2026", "2001" }, { "", "25", "01.03.2026 18:00", "Хлеб!" } }));
+    // No group separators: numbers read back as numbers.
+    EXPECT_EQ(XlImportCellValue("E1"), "1234,5");
+    EXPECT_EQ(XlImportCellValue("B1"), "12,5");
+    EXPECT_EQ(XlImportCellValue("$C$1"), "01.03.2026");
+    EXPECT_EQ(XlImportCellValue("A2"), "");
+    // A block past the sheet's last column is no block.
+    EXPECT_FALSE(XlImportBlockValues("AMJ1", 1, 2));
+
+    XlImportUseWorkbook(nullptr, {});
+    ExcelQuit();
+    QLocale::setDefault(QLocale::system());
 }
 
 TEST(LibExcel30032011Import, ListFilesAddsTheMatchingNamesInNameOrder)

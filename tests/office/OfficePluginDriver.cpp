@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 
 QString RecordingHostAddress()
 {
@@ -83,6 +84,21 @@ void TModalScript::Answer(QMessageBox *box)
     if (!press)
         press = box->buttons().value(0);
     QTimer::singleShot(0, press, &QAbstractButton::click);
+}
+
+std::function<void(QDialog *)> WhenReady(std::function<bool(QDialog *)> ready, std::function<void(QDialog *)> steps,
+                                         bool keepOpen)
+{
+    // The wait runs the events here, inside the action: the script rejects whatever its
+    // action leaves open once it returns.
+    return [ready, steps, keepOpen](QDialog *dialog) {
+        const QPointer<QDialog> alive(dialog);
+        if (!QTest::qWaitFor([&] { return !alive || ready(dialog); }, 60000) || !alive)
+            return;
+        steps(dialog);
+        if (keepOpen)
+            QTest::qWaitFor([&] { return !alive || !alive->isVisible(); }, 60000);
+    };
 }
 
 QStringList ListItems(QListWidget *list)

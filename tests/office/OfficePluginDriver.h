@@ -53,6 +53,13 @@ private:
     QList<QPointer<QWidget>> FSeen;
 };
 
+// An action for TModalScript that waits until ready says the dialog is (a minute at
+// most), then runs steps; whatever they leave open is cancelled, unless keepOpen: then
+// it waits (a minute at most) for the dialog to close itself. A dialog that never gets
+// ready is cancelled.
+std::function<void(QDialog *)> WhenReady(std::function<bool(QDialog *)> ready, std::function<void(QDialog *)> steps,
+                                         bool keepOpen = false);
+
 // A dialog's child of that name and class; fails the test when there is none.
 template<typename T> T *Child(QDialog *dialog, const char *name)
 {

@@ -56,3 +56,28 @@ TEST(TemplateAddForm, TheListCaptionAndButtonsFollowTheWaitingFolder)
     EXPECT_EQ(form.windowTitle(), "Добавляем шаблон ценника - новых ценников нет!");
     EXPECT_FALSE(form.BitBAdd->isEnabled());
 }
+
+TEST(TemplateAddForm, AnAddedTemplateHasLeftTheListBeforeTheCheckIsOffered)
+{
+    const QString waiting = TestHomePath("added/NEWCNN"), templates = TestHomePath("added/CNN");
+    QDir(TestHomePath("added")).removeRecursively();
+    QDir().mkpath(waiting);
+    QDir().mkpath(templates);
+    for (const char *name : { "a.xls", "b.xlsx" }) {
+        QFile file(waiting + '/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    TTemplateAddForm form(SheetTemplateKind(), templates, waiting, "SBExcel", nullptr);
+    QStringList listedAtCheck;
+    QString titleAtCheck;
+    form.Flow().CheckHook = [&](const QString &) {
+        for (int row = 0; row < form.CBNewCNN->count(); ++row)
+            listedAtCheck.append(form.CBNewCNN->item(row)->text());
+        titleAtCheck = form.windowTitle();
+    };
+    TScriptedMessageBoxes boxes;
+    boxes.DefaultAnswer = IdYes;
+    form.BitBAdd->click();
+    EXPECT_EQ(listedAtCheck, QStringList { "b.xlsx" });
+    EXPECT_EQ(titleAtCheck, "Добавляем шаблон ценника - b.xlsx");
+}
