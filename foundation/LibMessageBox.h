@@ -166,5 +166,14 @@ int ShowSheetTemplateCreateError(QWidget *owner);
 int ShowDocumentCreateError(QWidget *owner);
 // The grid export could not be written.
 int ShowExportTableError(QWidget *owner);
+// The template editors.
+int AskSaveTemplate(QWidget *owner);
+int ShowTemplateCloseError(QWidget *owner);
+int ShowPutCursorInTagFrame(QWidget *owner);
+int AskCloseOpenWorkbooks(QWidget *owner);
+// No is the default.
+int AskClearSheet(QWidget *owner);
+// An error's own text, captioned with the application title.
+int ShowErrorText(QWidget *owner, const QString &text);
 // The price list is open in an office, which would keep showing the earlier one.
 int ShowPriceListInUse(QWidget *owner, const QString &path);

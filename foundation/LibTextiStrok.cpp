@@ -720,7 +720,8 @@
     X(TxtEncodingDos866, "DOS (CP866)") \
     X(TxtEncodingWindows1252, "Windows-1252") \
     X(TxtEncodingUtf8, "UTF-8") \
-    X(TxtCancelShort, "Отмена")
+    X(TxtCancelShort, "Отмена") \
+    X(TxtClearSheetPrompt, "Содержимое листа будет удалено, продолжить?")
 // clang-format on
 
 namespace {

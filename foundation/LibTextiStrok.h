@@ -728,3 +728,4 @@ QString TxtEncodingDos866();
 QString TxtEncodingWindows1252();
 QString TxtEncodingUtf8();
 QString TxtCancelShort();
+QString TxtClearSheetPrompt();

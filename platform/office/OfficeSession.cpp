@@ -23,9 +23,11 @@
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/frame/XTitle.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/util/XModifiable.hpp>
+#include <com/sun/star/view/XSelectionSupplier.hpp>
 #include <cppuhelper/bootstrap.hxx>
 #include <rtl/bootstrap.hxx>
 
@@ -569,10 +571,41 @@ bool TOfficeSession::ShowDocument(const uno::Reference<lang::XComponent> &docume
     }
 }
 
+namespace {
+
+// Whether a document still answers: one closed in its window is disposed, and every
+// call on it raises.
+bool IsOpen(const uno::Reference<lang::XComponent> &document)
+{
+    try {
+        uno::Reference<frame::XModel>(document, uno::UNO_QUERY_THROW)->getURL();
+        return true;
+    } catch (const lang::DisposedException &) {
+        return false;
+    } catch (...) {
+        return true;
+    }
+}
+
+} // namespace
+
 QList<uno::Reference<lang::XComponent>> TOfficeSession::Documents() const
 {
-    QMutexLocker locker(&d->DocumentsMutex);
-    return d->Documents;
+    QList<uno::Reference<lang::XComponent>> documents;
+    {
+        QMutexLocker locker(&d->DocumentsMutex);
+        documents = d->Documents;
+    }
+    if (!IsRunning())
+        return documents;
+    QList<uno::Reference<lang::XComponent>> open;
+    for (const uno::Reference<lang::XComponent> &document : std::as_const(documents)) {
+        if (IsOpen(document))
+            open.append(document);
+        else
+            d->Forget(document);
+    }
+    return open;
 }
 
 uno::Reference<drawing::XDrawPage> TOfficeSession::DrawPage(const uno::Reference<uno::XInterface> &owner)
@@ -599,6 +632,11 @@ uno::Reference<frame::XController> TOfficeSession::ViewController(const uno::Ref
     if (!controller.is())
         throw uno::RuntimeException("no view");
     return controller;
+}
+
+bool TOfficeSession::Select(const uno::Reference<lang::XComponent> &document, const uno::Any &object)
+{
+    return uno::Reference<view::XSelectionSupplier>(ViewController(document), uno::UNO_QUERY_THROW)->select(object);
 }
 
 QString TOfficeSession::DocumentName(const uno::Reference<lang::XComponent> &document)

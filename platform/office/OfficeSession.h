@@ -65,7 +65,8 @@ public:
     bool CloseDocument(const css::uno::Reference<css::lang::XComponent> &document);
     // Shows (brought to the front) or hides the document's window; false when headless.
     bool ShowDocument(const css::uno::Reference<css::lang::XComponent> &document, bool visible);
-    // The documents this session opened and that are still open, oldest first.
+    // The documents this session opened and that are still open, oldest first; one the
+    // user closed in its window is no longer among them.
     QList<css::uno::Reference<css::lang::XComponent>> Documents() const;
 
     // The one draw page of a text document or of a sheet (its shapes, in their order);
@@ -75,6 +76,9 @@ public:
     // The document's view; raises when it has none.
     static css::uno::Reference<css::frame::XController>
     ViewController(const css::uno::Reference<css::lang::XComponent> &document);
+    // Selects the object (a shape, a range of text or cells) in the document's view;
+    // false when the view does not take it; raises when the document has no view.
+    static bool Select(const css::uno::Reference<css::lang::XComponent> &document, const css::uno::Any &object);
     // The document's file name without its folder, or its title while it has no file.
     static QString DocumentName(const css::uno::Reference<css::lang::XComponent> &document);
     // Runs a command of the office (".uno:FontDialog") on the document's window; raises

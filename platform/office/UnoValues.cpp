@@ -1,6 +1,8 @@
 // Values between Qt and the office's API.
 #include "platform/office/UnoValues.h"
 
+#include <com/sun/star/uno/Exception.hpp>
+
 #include <QFileInfo>
 #include <QUrl>
 
@@ -57,4 +59,17 @@ double PointsFromHmm(sal_Int32 hmm)
 css::uno::Reference<css::beans::XPropertySet> PropertiesOf(const css::uno::Reference<css::uno::XInterface> &object)
 {
     return css::uno::Reference<css::beans::XPropertySet>(object, css::uno::UNO_QUERY_THROW);
+}
+
+QString OfficeErrorText(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const css::uno::Exception &exception) {
+        return FromUno(exception.Message);
+    } catch (const std::exception &exception) {
+        return QString::fromLocal8Bit(exception.what());
+    } catch (...) {
+        return QStringLiteral("?");
+    }
 }

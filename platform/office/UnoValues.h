@@ -10,6 +10,7 @@
 #include <com/sun/star/uno/Sequence.hxx>
 #include <rtl/ustring.hxx>
 
+#include <exception>
 #include <initializer_list>
 
 rtl::OUString ToUno(const QString &text);
@@ -36,6 +37,9 @@ template<typename Calls> bool OfficeCallsSucceed(Calls calls)
         return false;
     }
 }
+
+// The message of an error an office call raised ("?" when it has none to give).
+QString OfficeErrorText(const std::exception_ptr &error);
 
 // The properties of an office object; raises when it has none.
 css::uno::Reference<css::beans::XPropertySet> PropertiesOf(const css::uno::Reference<css::uno::XInterface> &object);

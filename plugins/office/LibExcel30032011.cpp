@@ -32,6 +32,7 @@
 #include <com/sun/star/sheet/XCellRangeData.hpp>
 #include <com/sun/star/sheet/XCellRangeFormula.hpp>
 #include <com/sun/star/sheet/XCellRangeMovement.hpp>
+#include <com/sun/star/sheet/XCellRangesQuery.hpp>
 #include <com/sun/star/sheet/XCellRangeReferrer.hpp>
 #include <com/sun/star/sheet/XHeaderFooterContent.hpp>
 #include <com/sun/star/sheet/XNamedRanges.hpp>
@@ -186,19 +187,6 @@ uno::Reference<beans::XPropertySet> PageStyleOf(const TXlSheet &sheet)
 void ShowError(const QString &text, const QString &caption)
 {
     ShowMessageBox(PluginOwnerWindow(), text, caption, MbOk);
-}
-
-QString ErrorText(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const uno::Exception &exception) {
-        return FromUno(exception.Message);
-    } catch (const std::exception &exception) {
-        return QString::fromLocal8Bit(exception.what());
-    } catch (...) {
-        return QStringLiteral("?");
-    }
 }
 
 // What the label layout needs of a sheet, on a workbook file or in our office.
@@ -465,8 +453,7 @@ void SelectCell(const uno::Reference<table::XCellRange> &cell)
     const uno::Reference<table::XCellRange> range =
         SheetOf(Workbook(), area.Sheet)
             ->getCellRangeByPosition(area.StartColumn, area.StartRow, area.EndColumn, area.EndRow);
-    uno::Reference<view::XSelectionSupplier>(TOfficeSession::ViewController(Workbook()), uno::UNO_QUERY_THROW)
-        ->select(uno::Any(range));
+    TOfficeSession::Select(Workbook(), uno::Any(range));
 }
 
 int SelectionColumns()
@@ -499,26 +486,17 @@ bool MoveCursor(const uno::Reference<table::XCellRange> &range, TMove move)
             if (++gCursorIndex > count)
                 gCursorIndex = 1;
         } else {
-            ++gCursorIndex;
-            for (;;) {
-                if (gCursorIndex > count) {
-                    gVisitedAreas.clear();
-                    gCursorIndex = 1;
-                }
+            // Forward over single cells and areas already visited, up to the last cell;
+            // past it the round starts again at the first cell.
+            for (++gCursorIndex; gCursorIndex < count; ++gCursorIndex) {
                 const table::CellRangeAddress area = MergedAreaOf(CellAt(range, gCursorIndex));
                 const bool merged = area.EndColumn > area.StartColumn || area.EndRow > area.StartRow;
-                if (!merged) {
-                    if (gCursorIndex < count) {
-                        ++gCursorIndex;
-                        continue;
-                    }
+                if (merged && !Visited(area))
                     break;
-                }
-                if (Visited(area)) {
-                    ++gCursorIndex;
-                    continue;
-                }
-                break;
+            }
+            if (gCursorIndex > count) {
+                gVisitedAreas.clear();
+                gCursorIndex = 1;
             }
         }
         SelectCell(CellAt(range, gCursorIndex));
@@ -573,6 +551,11 @@ bool XlEndSession()
     return running;
 }
 
+bool XlSessionRunning()
+{
+    return gApplication && gApplication->IsRunning();
+}
+
 bool XlCheckResponsive()
 {
     const auto answers = [] {
@@ -584,7 +567,7 @@ bool XlCheckResponsive()
             return answers();
         } catch (...) {
             if (attempt == 1)
-                ShowError(ErrorText(std::current_exception()), QStringLiteral("Error MS Excel!"));
+                ShowError(OfficeErrorText(std::current_exception()), QStringLiteral("Error MS Excel!"));
         }
     }
     return false;
@@ -704,17 +687,24 @@ bool XlIsSaved()
         [] { return !uno::Reference<util::XModifiable>(Workbook(), uno::UNO_QUERY_THROW)->isModified(); });
 }
 
-bool XlSaveWithDialog(TFileDialogRequest &saveDialog, const QString &folder, bool alwaysAsk)
+bool XlSaveWithDialog(TFileDialogRequest &saveDialog, const QString &folder, bool alwaysAsk, bool *failed)
 {
+    if (failed)
+        *failed = false;
+    const auto ran = [failed](bool saved) {
+        if (failed && !saved)
+            *failed = true;
+        return saved;
+    };
     bool saved = false;
     if (gFileFlag && !alwaysAsk)
-        saved = XlSaveToOwnFile();
+        saved = ran(XlSaveToOwnFile());
     if (!gNewFlag && !alwaysAsk)
         return saved;
     saveDialog.StartFolder = folder;
     saveDialog.InitialFile = XlWorkbookName();
     const QString path = ChooseSaveFile(PluginOwnerWindow(), saveDialog);
-    return path.isEmpty() ? saved : XlSaveAs(path);
+    return path.isEmpty() ? saved : ran(XlSaveAs(path));
 }
 
 void XlOpenWithDialog(TFileDialogRequest &openDialog, const QString &folder)
@@ -729,8 +719,10 @@ void XlOpenWithDialog(TFileDialogRequest &openDialog, const QString &folder)
     XlSetVisible(true);
 }
 
-int XlAskSaveChanges(QWidget *owner, TFileDialogRequest &saveDialog)
+int XlAskSaveChanges(QWidget *owner, TFileDialogRequest &saveDialog, bool *failed)
 {
+    if (failed)
+        *failed = false;
     if (XlIsSaved())
         return 0;
     const int answer = ShowMessageBox(owner, TxtSaveAndClosePrompt(), TxtDocumentChanged(), MbYesNoCancel);
@@ -738,7 +730,7 @@ int XlAskSaveChanges(QWidget *owner, TFileDialogRequest &saveDialog)
         return 2;
     if (answer == IdNo)
         return 7;
-    XlSaveWithDialog(saveDialog, PersonalFolder(), false);
+    XlSaveWithDialog(saveDialog, PersonalFolder(), false, failed);
     return 6;
 }
 
@@ -746,7 +738,14 @@ void XlCloseWithAsk(QWidget *owner, TFileDialogRequest &saveDialog, const QStrin
 {
     if (!XlHasWorkbooks())
         return;
-    const int answer = XlAskSaveChanges(owner, saveDialog);
+    bool failed = false;
+    const int answer = XlAskSaveChanges(owner, saveDialog, &failed);
+    // A save the user asked for and did not get (cancelled or failed) keeps the workbook.
+    if (answer == 6 && !XlIsSaved()) {
+        if (failed)
+            ShowSaveChangesFailed(owner);
+        return;
+    }
     if (answer == 0 || answer == 6 || answer == 7)
         XlCloseWorkbooks();
 }
@@ -1341,6 +1340,18 @@ bool XlClearSheet(const TXlSheet &sheet)
     });
 }
 
+bool XlSheetHasContent(const TXlSheet &sheet)
+{
+    return OfficeCallsSucceed([&] {
+        const uno::Reference<sheet::XCellRangesQuery> query(OfficeSheet(sheet), uno::UNO_QUERY_THROW);
+        const uno::Reference<container::XIndexAccess> cells(
+            query->queryContentCells(sheet::CellFlags::VALUE | sheet::CellFlags::DATETIME | sheet::CellFlags::STRING |
+                                     sheet::CellFlags::FORMULA),
+            uno::UNO_QUERY_THROW);
+        return cells->getCount() > 0;
+    });
+}
+
 bool XlRangeReadable(const uno::Reference<table::XCellRange> &range)
 {
     return OfficeCallsSucceed([&] {
@@ -1384,7 +1395,7 @@ QString XlRangeText(const uno::Reference<table::XCellRange> &range)
                 text += FromUno(uno::Reference<text::XText>(range->getCellByPosition(column, row), uno::UNO_QUERY_THROW)
                                     ->getString());
     } catch (...) {
-        ShowMessageBox(nullptr, ErrorText(std::current_exception()), QStringLiteral("GetTextFromRange-1"), MbOk);
+        ShowMessageBox(nullptr, OfficeErrorText(std::current_exception()), QStringLiteral("GetTextFromRange-1"), MbOk);
     }
     return text;
 }
@@ -1405,7 +1416,7 @@ QString XlRangeFormulaText(const uno::Reference<table::XCellRange> &range, bool 
     } catch (...) {
         if (read)
             *read = false;
-        ShowMessageBox(nullptr, ErrorText(std::current_exception()), QStringLiteral("GetTextFromRange-1"), MbOk);
+        ShowMessageBox(nullptr, OfficeErrorText(std::current_exception()), QStringLiteral("GetTextFromRange-1"), MbOk);
     }
     return text;
 }

@@ -45,6 +45,8 @@ using TXlProgress = std::function<void(const QString &step, int maximum, int pos
 // The dialog instance.
 bool XlStartSession();
 bool XlEndSession();
+// Whether the dialog instance's office runs.
+bool XlSessionRunning();
 // Two calls that the office answers; when both fail, the error is shown ("Error MS
 // Excel!") and the answer is false.
 bool XlCheckResponsive();
@@ -58,11 +60,13 @@ bool XlCloseWorkbookUnsaved();
 bool XlSaveToOwnFile();
 bool XlSaveAs(const QString &path);
 bool XlIsSaved();
-bool XlSaveWithDialog(TFileDialogRequest &saveDialog, const QString &folder, bool alwaysAsk);
+// failed (when given): set when a save ran and did not succeed.
+bool XlSaveWithDialog(TFileDialogRequest &saveDialog, const QString &folder, bool alwaysAsk, bool *failed = nullptr);
 void XlOpenWithDialog(TFileDialogRequest &openDialog, const QString &folder);
 // 0 saved already, 2 cancelled, 6 saved (or tried to), 7 not to be saved. The save
-// dialog opens in the user's documents folder.
-int XlAskSaveChanges(QWidget *owner, TFileDialogRequest &saveDialog);
+// dialog opens in the user's documents folder; failed as for XlSaveWithDialog.
+int XlAskSaveChanges(QWidget *owner, TFileDialogRequest &saveDialog, bool *failed = nullptr);
+// Closes the workbooks unless the user cancels, or wanted them saved and they were not.
 void XlCloseWithAsk(QWidget *owner, TFileDialogRequest &saveDialog, const QString &folder);
 bool XlBringToTop();
 // The word processor's dialog numbers 7 (page set-up), 43 (alignment), 45 (border), 84
@@ -142,6 +146,8 @@ bool XlSetSelectionFormula(const QString &formula);
 QString XlGetSelectionFormula();
 bool XlFrameRange(const css::uno::Reference<css::table::XCellRange> &range);
 bool XlClearSheet(const TXlSheet &sheet);
+// Whether any cell of the sheet holds a value, a text or a formula.
+bool XlSheetHasContent(const TXlSheet &sheet);
 bool XlRangeReadable(const css::uno::Reference<css::table::XCellRange> &range);
 // The 1-based place in the range of the selection's first cell; 0 when it is outside.
 int XlIndexOfSelection(const css::uno::Reference<css::table::XCellRange> &range);

@@ -153,8 +153,7 @@ uno::Reference<text::XTextViewCursor> ViewCursor(const uno::Reference<lang::XCom
 
 void Select(const uno::Reference<lang::XComponent> &document, const uno::Any &object)
 {
-    uno::Reference<view::XSelectionSupplier>(TOfficeSession::ViewController(document), uno::UNO_QUERY_THROW)
-        ->select(object);
+    TOfficeSession::Select(document, object);
 }
 
 uno::Reference<container::XIndexAccess> Tables(const uno::Reference<lang::XComponent> &document)
@@ -801,7 +800,19 @@ bool WordMaximize()
 bool WordSetSelectionText(const QString &text)
 {
     return OfficeCallsSucceed([&] {
-        ViewCursor(ActiveDocument())->setString(ToUno(text));
+        const uno::Reference<text::XTextViewCursor> cursor = ViewCursor(ActiveDocument());
+        // A collapsed view cursor in a table cell of a text box takes no string: the text
+        // goes in at its place instead, and is selected as the string would be.
+        if (cursor->isCollapsed()) {
+            const uno::Reference<text::XTextCursor> inserted =
+                cursor->getText()->createTextCursorByRange(cursor->getStart());
+            cursor->getText()->insertString(uno::Reference<text::XTextRange>(inserted, uno::UNO_QUERY_THROW),
+                                            ToUno(text), true);
+            cursor->gotoRange(inserted->getStart(), false);
+            cursor->gotoRange(inserted->getEnd(), true);
+        } else {
+            cursor->setString(ToUno(text));
+        }
         return true;
     });
 }
@@ -917,6 +928,17 @@ bool WordSetLeftTopMargins(double left, double top)
         const uno::Reference<beans::XPropertySet> style = FirstPageStyle(ActiveDocument());
         SetMargin(style, "LeftMargin", left);
         SetMargin(style, "TopMargin", top);
+        return true;
+    });
+}
+
+bool WordSetPageSize(double width, double height)
+{
+    return OfficeCallsSucceed([&] {
+        const uno::Reference<beans::XPropertySet> style = FirstPageStyle(ActiveDocument());
+        style->setPropertyValue("IsLandscape", uno::Any(false));
+        style->setPropertyValue("Width", uno::Any(HmmFromPoints(width)));
+        style->setPropertyValue("Height", uno::Any(HmmFromPoints(height)));
         return true;
     });
 }

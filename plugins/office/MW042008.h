@@ -59,6 +59,8 @@ bool WordShowFontDialog();
 bool WordPageMetrics(double &pageWidth, double &pageHeight, double &usableWidth, double &usableHeight, double &left,
                      double &right, double &top, double &bottom);
 bool WordSetLeftTopMargins(double left, double top);
+// The paper of the active document's first page, portrait.
+bool WordSetPageSize(double width, double height);
 bool WordSetMargins(double left, double right, double top, double bottom);
 bool WordShowTableGridlines(bool show);
 bool WordCursorRight();

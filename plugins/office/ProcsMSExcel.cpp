@@ -6,7 +6,9 @@
 #include "foundation/LibPathsFiles.h"
 #include "foundation/LibPluginProtocol.h"
 #include "foundation/LibPluginWindow.h"
+#include "platform/PathTools.h"
 #include "plugins/office/CrPrintMSExcel.h"
+#include "plugins/office/DlgNewCNNExel.h"
 #include "plugins/office/DlgPrnCNNExel.h"
 #include "plugins/office/ImpCNNMSExcel.h"
 #include "plugins/office/ImpCenMSExcel.h"
@@ -120,6 +122,15 @@ int32_t ImportXlsExString(TPluginCall &call)
     return 1;
 }
 
+// The editor answers "-1" once it has been shown and closed: the template was handled.
+int32_t EditCommand(TPluginCall &call)
+{
+    if (!EditTemplate(call.Text(u"fields"), call.Text(u"fileName")))
+        return 0;
+    call.Answer({ { "result", QStringLiteral("-1") } });
+    return 1;
+}
+
 int32_t CheckWithHostCommand(TPluginCall &call)
 {
     return CheckTemplate(call.Text(u"fileName"), &call.Host, QString()) ? 1 : 0;
@@ -160,7 +171,7 @@ const TPluginCommand kCommands[] = {
       false,
       None,
       PrintFromClipboardCommand },
-    { "EditLabelTemplateMSExcelFileLast", { "fileName", "fields" }, false, None, nullptr },
+    { "EditLabelTemplateMSExcelFileLast", { "fileName", "fields" }, false, None, EditCommand },
     { "CheckLabelTemplateMSExcelLast", { "fileName" }, true, Host, CheckWithHostCommand },
     { "CheckLabelTemplateMSExcelFileLast", { "fileName", "fields" }, false, None, CheckWithFieldsCommand },
     { "GetFieldsLabelTemplateMSExcelLast", { "fileName" }, false, Host, GetFieldsLabelTemplate },

@@ -222,7 +222,8 @@ TEST_F(ImpCNNMSExcelTest, AnAddedWorkbookKeepsItsNameAndIsCheckedOnYes)
                              { { "directorynew", waiting }, { "directory", templates }, { "fields", Fields } }).Code,
               1);
     EXPECT_EQ(listed, QStringList({ "Ценник.Xls", "Новый.xlsx" }));
-    EXPECT_EQ(script.DialogsSeen, QStringList({ "ImpCenMSExcel_", "ImpCNNMSExcel_" }));
+    // Yes to editing opens the editor on the added workbook.
+    EXPECT_EQ(script.DialogsSeen, QStringList({ "ImpCenMSExcel_", "ImpCNNMSExcel_", "NewExel" }));
     EXPECT_EQ(script.BoxTexts(), QStringList({ "Внимание!: Проверить соответствие полей ценника и таблицы?",
                                                "Внимание!: Редактировать этот шаблон ценника?" }));
     EXPECT_EQ(QDir(templates).entryList(QDir::Files), QStringList({ "Новый.xlsx" }));

@@ -262,7 +262,8 @@ TEST_F(ImpCNNMSWordTest, AnAddedTemplateIsCheckedAndMendedWhenTheUserSaysYes)
               1);
     EXPECT_EQ(listed, QStringList({ "Другой.doc", "Новый.docx" }));
     EXPECT_EQ(checked, QStringList({ "<Вс>" }));
-    EXPECT_EQ(script.DialogsSeen, QStringList({ "ImpCenMSWord_", "ImpCNNMSWord_" }));
+    // Yes to editing opens the editor on the added template.
+    EXPECT_EQ(script.DialogsSeen, QStringList({ "ImpCenMSWord_", "ImpCNNMSWord_", "CrNextMSWord_" }));
     EXPECT_EQ(script.BoxTexts(), QStringList({ "Внимание!: Проверить соответствие полей ценника и таблицы?",
                                                "Внимание!: Редактировать этот шаблон ценника?" }));
     EXPECT_EQ(QDir(templates).entryList(QDir::Files), QStringList({ "Новый.docx" }));

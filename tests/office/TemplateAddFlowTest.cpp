@@ -87,14 +87,6 @@ protected:
     QStringList Typed, Asked, Hooked;
 };
 
-QStringList Texts(const TScriptedMessageBoxes &boxes)
-{
-    QStringList texts;
-    for (const TMessageBoxRequest &box : boxes.Shown)
-        texts.append(box.Caption + ": " + box.Text);
-    return texts;
-}
-
 } // namespace
 
 TEST_F(TemplateAddFlowTest, ListsEachWaitingTemplateOnceFirstExtensionFirstAndCaptionsTheChoice)
@@ -132,7 +124,7 @@ TEST_F(TemplateAddFlowTest, WithNothingWaitingTheButtonsAreOffAndEachSaysNoTempl
         flow->Open();
         flow->Delete();
         flow->Add();
-        EXPECT_EQ(Texts(boxes), QStringList(3, "Внимание! Не выбран шаблон ценника!: Выберите необходимый шаблон ценника."))
+        EXPECT_EQ(boxes.Texts(), QStringList(3, "Внимание! Не выбран шаблон ценника!: Выберите необходимый шаблон ценника."))
             << c.Name;
         EXPECT_TRUE(launcher.Opened.isEmpty());
     }
@@ -234,7 +226,7 @@ TEST_F(TemplateAddFlowTest, AddMovesTheTemplateAndOffersCheckAndEditorOnlyOnYes)
             EXPECT_EQ(Read(Templates + '/' + name), "tag");
             EXPECT_TRUE(Files(Waiting).isEmpty()) << c.Name;
             EXPECT_TRUE(flow->Names().isEmpty());
-            EXPECT_EQ(Texts(boxes), QStringList({ "Внимание!: Проверить соответствие полей ценника и таблицы?",
+            EXPECT_EQ(boxes.Texts(), QStringList({ "Внимание!: Проверить соответствие полей ценника и таблицы?",
                                                   "Внимание!: Редактировать этот шаблон ценника?" }));
             const QString added = Templates + '/' + name;
             EXPECT_EQ(Hooked, yes ? QStringList({ "check " + added, "edit " + added }) : QStringList()) << c.Name;
@@ -286,7 +278,7 @@ TEST_F(TemplateAddFlowTest, ATakenNameAsksForAnotherUntilItIsFreeAndAllowed)
             EXPECT_EQ(Asked, each.asked) << c.Name << " " << each.name;
             const bool cancelled = each.added.size() == 1;
             EXPECT_EQ(Files(Waiting), cancelled ? QStringList({ name }) : QStringList()) << c.Name << " " << each.name;
-            EXPECT_EQ(Texts(boxes).count("Внимание!: Имя шаблона не может содержать символ / и переводы строк!"),
+            EXPECT_EQ(boxes.Texts().count("Внимание!: Имя шаблона не может содержать символ / и переводы строк!"),
                       each.forbidden)
                 << c.Name << " " << each.name;
             EXPECT_FALSE(QFile::exists(Templates + "/../x" + c.Kind.AddedSuffix));
@@ -301,7 +293,7 @@ TEST_F(TemplateAddFlowTest, ACopyThatFailsIsToldAndKeepsTheWaitingTemplate)
     auto flow = Flow(Kinds[0].Kind);
     TScriptedMessageBoxes boxes;
     flow->Add();
-    EXPECT_EQ(Texts(boxes), QStringList({ "Внимание!: Ошибка копирования!" }));
+    EXPECT_EQ(boxes.Texts(), QStringList({ "Внимание!: Ошибка копирования!" }));
     EXPECT_TRUE(Asked.isEmpty());
     EXPECT_EQ(Files(Waiting), QStringList({ "t.doc" }));
 }

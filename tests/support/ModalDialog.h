@@ -10,16 +10,17 @@
 #include <memory>
 
 // The action gets the dialog that the code under test opens within the next two
-// seconds, and must close it.
-inline void OnNextModalDialog(std::function<void(QDialog *)> action)
+// seconds (or waitMs: a window that starts an office first takes longer), and must
+// close it.
+inline void OnNextModalDialog(std::function<void(QDialog *)> action, int waitMs = 2000)
 {
     auto *poll = new QTimer;
     poll->setInterval(5);
     auto polls = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, [poll, action, polls] {
+    QObject::connect(poll, &QTimer::timeout, [poll, action, polls, waitMs] {
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible()) {
-            if (++*polls == 400) {
+            if (++*polls == waitMs / 5) {
                 poll->stop();
                 poll->deleteLater();
             }

@@ -4,6 +4,7 @@
 #include "foundation/LibMessageBox.h"
 
 #include <QList>
+#include <QStringList>
 
 class TScriptedMessageBoxes : public TMessageBoxService
 {
@@ -21,6 +22,15 @@ public:
     {
         Shown.append(request);
         return Answers.isEmpty() ? DefaultAnswer : Answers.takeFirst();
+    }
+
+    // The boxes shown, each as "caption: text".
+    QStringList Texts() const
+    {
+        QStringList texts;
+        for (const TMessageBoxRequest &box : Shown)
+            texts.append(box.Caption + QStringLiteral(": ") + box.Text);
+        return texts;
     }
 
 private:

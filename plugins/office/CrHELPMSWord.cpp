@@ -1,0 +1,7 @@
+#include "plugins/office/CrHELPMSWord.h"
+
+TCrHELPMSWord_::TCrHELPMSWord_(QWidget *parent)
+    : TCrHelpH_(parent)
+{
+    setObjectName("CrHELPMSWord_");
+}
