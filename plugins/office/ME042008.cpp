@@ -3,7 +3,6 @@
 
 #include "foundation/LibPathsFiles.h"
 #include "foundation/OvOldTune.h"
-#include "platform/PathTools.h"
 #include "platform/office/OfficeSession.h"
 #include "platform/office/UnoValues.h"
 #include "platform/office/XlsxWorkbook.h"
@@ -153,16 +152,11 @@ double FontPoints(const QFont &font)
 
 } // namespace
 
-QString ExcelProfilesFolder()
-{
-    return JoinPath(AppDataFolder(), QStringLiteral("office"));
-}
-
 bool ExcelStart()
 {
     if (Application())
         return true;
-    gApplication = std::make_unique<TOfficeSession>(ExcelProfilesFolder());
+    gApplication = std::make_unique<TOfficeSession>(OfficeProfilesFolder());
     gActiveWorkbook.clear();
     if (gApplication->Start())
         return true;

@@ -18,8 +18,6 @@
 
 class TOfficeSession;
 
-// The folder of the private profiles the routines' office runs with.
-QString ExcelProfilesFolder();
 bool ExcelStart();
 // A new empty workbook, which becomes the active one.
 bool ExcelAddWorkbook();

@@ -101,9 +101,9 @@ bool CopyTemplate(const TPriceListJob &job, bool (*writeTemplate)(const QString 
 // A price list that an office shows (its lock file is there and is no stale one of
 // ours) is left as it is: our office cannot write over it, and the office showing it
 // would go on showing the earlier list.
-bool ResultIsFree(const TPriceListJob &job, const QString &profiles)
+bool ResultIsFree(const TPriceListJob &job)
 {
-    if (RemoveStaleDocumentLock(job.ResultFile, profiles))
+    if (RemoveStaleDocumentLock(job.ResultFile, OfficeProfilesFolder()))
         return true;
     ShowPriceListInUse(job.Owner, job.ResultFile);
     return false;
@@ -233,7 +233,7 @@ bool OpenPriceListTemplateFile(const QString &file)
 
 bool MakeWordPriceList(const TPriceListJob &job)
 {
-    if (!ResultIsFree(job, OfficeProfilesFolder()))
+    if (!ResultIsFree(job))
         return false;
     if (!WordStart()) {
         ShowNeedWordProcessor(job.Owner);
@@ -246,7 +246,7 @@ bool MakeWordPriceList(const TPriceListJob &job)
 
 bool MakeExcelPriceList(const TPriceListJob &job)
 {
-    if (!ResultIsFree(job, ExcelProfilesFolder()))
+    if (!ResultIsFree(job))
         return false;
     if (!ExcelStart()) {
         ShowNeedSpreadsheet(job.Owner);

@@ -47,7 +47,6 @@ protected:
     {
         MainLibraryTest::TearDown();
         EXPECT_TRUE(ProcessesNaming(OfficeProfilesFolder()).isEmpty());
-        EXPECT_TRUE(ProcessesNaming(JoinPath(AppDataFolder(), "office")).isEmpty());
     }
 
     void WriteTable(const char *text) { WriteFile(Table, EncodeCp1251(QString::fromUtf8(text))); }

@@ -10,7 +10,6 @@
 #include "platform/PathTools.h"
 #include "platform/SqlConnection.h"
 #include "platform/office/OfficeProfile.h"
-#include "plugins/office/ME042008.h"
 #include "plugins/office/MW042008.h"
 #include "plugins/office/PriceListFill.h"
 #include "tests/support/ModalDialog.h"
@@ -100,7 +99,6 @@ protected:
     {
         FWindow.reset();
         EXPECT_TRUE(ProcessesNaming(OfficeProfilesFolder()).isEmpty());
-        EXPECT_TRUE(ProcessesNaming(ExcelProfilesFolder()).isEmpty());
         SetOfficeProgram(QString());
     }
 

@@ -41,7 +41,7 @@ namespace {
 
 QString OfficeRoot()
 {
-    return ExcelProfilesFolder();
+    return OfficeProfilesFolder();
 }
 
 uno::Reference<sheet::XSpreadsheet> SheetAt(int index)
