@@ -232,6 +232,7 @@ int ShowPutCursorInTagFrame(QWidget *owner) { return ShowMessageBox(owner, TxtPu
 int AskCloseOpenWorkbooks(QWidget *owner) { return Attention(owner, QStringLiteral("Есть открытые книги, закрыть их и продолжить?"), MbYesNo); }
 int AskClearSheet(QWidget *owner) { return Attention(owner, TxtClearSheetPrompt(), MbYesNo | MbDefButton2); }
 int ShowErrorText(QWidget *owner, const QString &text) { return ShowMessageBox(owner, text, ApplicationTitle(), MbOk); }
+int ShowPriceListInUse(QWidget *owner, const QString &path) { return Attention(owner, WithBlank(TxtPriceListInUse(), path), MbOk | MbIconWarning); }
 // clang-format on
 
 QString ApplicationTitle()

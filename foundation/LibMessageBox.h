@@ -175,3 +175,5 @@ int AskCloseOpenWorkbooks(QWidget *owner);
 int AskClearSheet(QWidget *owner);
 // An error's own text, captioned with the application title.
 int ShowErrorText(QWidget *owner, const QString &text);
+// The price list is open in an office, which would keep showing the earlier one.
+int ShowPriceListInUse(QWidget *owner, const QString &path);

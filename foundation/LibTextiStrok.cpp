@@ -710,6 +710,7 @@
     X(TxtDatabaseBusy, "База данных занята другой программой, повторите попытку позже!") \
     X(TxtProgramAlreadyRunning, "Программа уже запущена!") \
     X(TxtExportTableError, "Ошибка при экспорте таблицы!") \
+    X(TxtPriceListInUse, "Прайс-лист открыт в другой программе. Закройте его и повторите попытку:") \
     X(TxtWhereToGetDrivers, "Где взять драйвера... ") \
     X(TxtDatabaseConnection, "Подключение к базе данных") \
     X(TxtDatabaseFileLabel, "Файл базы данных:") \

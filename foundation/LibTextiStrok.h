@@ -717,6 +717,7 @@ QString TxtFieldValueInvalid();
 QString TxtDatabaseBusy();
 QString TxtProgramAlreadyRunning();
 QString TxtExportTableError();
+QString TxtPriceListInUse();
 QString TxtWhereToGetDrivers();
 QString TxtDatabaseConnection();
 QString TxtDatabaseFileLabel();

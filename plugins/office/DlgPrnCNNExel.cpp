@@ -8,14 +8,12 @@
 #include "goods/DisplayFormat.h"
 #include "platform/PathTools.h"
 #include "platform/office/OfficeConvert.h"
-#include "platform/office/OfficeProfile.h"
 #include "plugins/office/LibExcel30032011.h"
 #include "plugins/office/LibThread.h"
 
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QProgressBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -51,14 +49,14 @@ bool IsOldWorkbook(const QString &path)
     return HasExtension(path, QStringLiteral("xls"));
 }
 
-// A .xls workbook becomes .xlsx through our office; XlJobNoSpreadsheet when no office
-// can run at all.
+// A workbook converted between .xls and .xlsx through our office; XlJobNoSpreadsheet
+// when the office is missing or does not start.
 int ConvertWorkbook(const TExcelLabelJob &job, const QString &source, const QString &target)
 {
-    if (!QFileInfo(OfficeProgram()).isExecutable())
-        return XlJobNoSpreadsheet;
     TOfficeConvert office(job.OfficeFolder);
-    return office.Convert(source, target) ? XlJobDone : XlJobFailed;
+    if (office.Convert(source, target))
+        return XlJobDone;
+    return office.OfficeUnavailable() ? XlJobNoSpreadsheet : XlJobFailed;
 }
 
 // Manual breaks where the pages end, so that every page block prints as one page.

@@ -524,7 +524,7 @@ bool XlStartSession()
 {
     try {
         XlEndSession();
-        gApplication = std::make_unique<TOfficeSession>(JoinPath(AppDataFolder(), QStringLiteral("office")));
+        gApplication = std::make_unique<TOfficeSession>(OfficeProfilesFolder());
         if (!gApplication->Start()) {
             gApplication.reset();
             return false;
@@ -808,7 +808,7 @@ uno::Reference<table::XCellRange> XlNamedRange(const QString &name)
 bool XlStartInstance(bool visible, std::unique_ptr<TOfficeSession> &application)
 {
     try {
-        application = std::make_unique<TOfficeSession>(JoinPath(AppDataFolder(), QStringLiteral("office")),
+        application = std::make_unique<TOfficeSession>(OfficeProfilesFolder(),
                                                        visible ? TOfficeSession::TWindows::Automatic
                                                                : TOfficeSession::TWindows::None);
         if (application->Start())

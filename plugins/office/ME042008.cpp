@@ -3,7 +3,6 @@
 
 #include "foundation/LibPathsFiles.h"
 #include "foundation/OvOldTune.h"
-#include "platform/PathTools.h"
 #include "platform/office/OfficeSession.h"
 #include "platform/office/UnoValues.h"
 #include "platform/office/XlsxWorkbook.h"
@@ -157,7 +156,7 @@ bool ExcelStart()
 {
     if (Application())
         return true;
-    gApplication = std::make_unique<TOfficeSession>(JoinPath(AppDataFolder(), QStringLiteral("office")));
+    gApplication = std::make_unique<TOfficeSession>(OfficeProfilesFolder());
     gActiveWorkbook.clear();
     if (gApplication->Start())
         return true;

@@ -7,6 +7,7 @@
 #include "mainwin/CrCRSS.h"
 #include "platform/DesktopLauncher.h"
 #include "platform/PathTools.h"
+#include "platform/office/OfficeProfile.h"
 #include "platform/office/UnoValues.h"
 #include "plugins/office/ME042008.h"
 #include "plugins/office/MW042008.h"
@@ -95,6 +96,17 @@ bool CopyTemplate(const TPriceListJob &job, bool (*writeTemplate)(const QString 
     if (QFileInfo::exists(job.TemplateFile))
         return false;
     return writeTemplate(job.TemplateFile) && CopyFileOver(job.TemplateFile, job.ResultFile);
+}
+
+// A price list that an office shows (its lock file is there and is no stale one of
+// ours) is left as it is: our office cannot write over it, and the office showing it
+// would go on showing the earlier list.
+bool ResultIsFree(const TPriceListJob &job)
+{
+    if (RemoveStaleDocumentLock(job.ResultFile, OfficeProfilesFolder()))
+        return true;
+    ShowPriceListInUse(job.Owner, job.ResultFile);
+    return false;
 }
 
 // The rows go to the office a block at a time: one call per cell or row costs more
@@ -221,6 +233,8 @@ bool OpenPriceListTemplateFile(const QString &file)
 
 bool MakeWordPriceList(const TPriceListJob &job)
 {
+    if (!ResultIsFree(job))
+        return false;
     if (!WordStart()) {
         ShowNeedWordProcessor(job.Owner);
         return false;
@@ -232,6 +246,8 @@ bool MakeWordPriceList(const TPriceListJob &job)
 
 bool MakeExcelPriceList(const TPriceListJob &job)
 {
+    if (!ResultIsFree(job))
+        return false;
     if (!ExcelStart()) {
         ShowNeedSpreadsheet(job.Owner);
         return false;

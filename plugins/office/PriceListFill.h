@@ -59,11 +59,12 @@ bool CreateExcelPriceListTemplate(const QString &file, QWidget *owner);
 // Opens an existing template (.doc, .xls) with the desktop; false when there is none.
 bool OpenPriceListTemplateFile(const QString &file);
 
-// The whole run: the office started (when it cannot be, a box says so and nothing is
-// opened), the template copied over the price list (a missing template is written
-// anew first), the table filled in, the price list saved, the office ended and the
-// price list opened with the desktop. Any failure after the start ends the run without
-// a word and without opening anything; false then.
+// The whole run: a price list that an office shows is told in a box and left as it is;
+// the office started (when it cannot be, a box says so and nothing is opened), the
+// template copied over the price list (a missing template is written anew first), the
+// table filled in, the price list saved, the office ended and the price list opened
+// with the desktop. Any failure after the start ends the run without a word and
+// without opening anything; false then.
 bool MakeWordPriceList(const TPriceListJob &job);
 bool MakeExcelPriceList(const TPriceListJob &job);
 

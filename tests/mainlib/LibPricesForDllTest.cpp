@@ -46,7 +46,7 @@ protected:
     void TearDown() override
     {
         MainLibraryTest::TearDown();
-        EXPECT_TRUE(ProcessesNaming(JoinPath(AppDataFolder(), "office")).isEmpty());
+        EXPECT_TRUE(ProcessesNaming(OfficeProfilesFolder()).isEmpty());
     }
 
     void WriteTable(const char *text) { WriteFile(Table, EncodeCp1251(QString::fromUtf8(text))); }

@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTimer>
@@ -97,7 +98,7 @@ protected:
     void TearDown() override
     {
         FWindow.reset();
-        EXPECT_TRUE(ProcessesNaming(JoinPath(AppDataFolder(), QStringLiteral("office"))).isEmpty());
+        EXPECT_TRUE(ProcessesNaming(OfficeProfilesFolder()).isEmpty());
         SetOfficeProgram(QString());
     }
 
@@ -229,6 +230,39 @@ TEST_F(OvPricesTest, WithoutAnOfficeTheBoxSaysSoAndNoEarlierPriceListIsOpened)
     QFile old(Data("Прайс-лист.doc"));
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "an earlier price list");
+}
+
+TEST_F(OvPricesTest, APriceListAnOfficeShowsIsToldAndLeftAsItWas)
+{
+    // The user's own office shows the earlier price list: its lock file names a profile
+    // that is not one of ours.
+    const struct
+    {
+        int Editor;
+        const char *File;
+    } cases[] = { { 0, "Прайс-лист.doc" }, { 1, "Прайс-лист.xls" } };
+    for (const auto &c : cases) {
+        const QString file = Data(c.File);
+        {
+            QFile old(file);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("an earlier price list");
+            QFile lock(Data(".~lock.") + c.File + '#');
+            ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+            lock.write(",user,host,27.12.2026 01:54,file:///home/user/.config/libreoffice/4;");
+        }
+        FBoxes.Shown.clear();
+        AnswerDialog({ ColumnOf("FIELD1") }, c.Editor);
+        FWindow->OvPrices1->MakePriceList();
+        ASSERT_EQ(FBoxes.Shown.size(), 1) << c.File;
+        EXPECT_EQ(FBoxes.Shown[0].Text, TxtPriceListInUse() + ' ' + file);
+        EXPECT_EQ(FBoxes.Shown[0].Caption, TxtAttention());
+        EXPECT_TRUE(FLauncher.Opened.isEmpty()) << c.File;
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), "an earlier price list") << c.File;
+        EXPECT_TRUE(QDir(Folder()).entryList({ "Шаблон*" }).isEmpty()) << "no template was made";
+    }
 }
 
 TEST_F(OvPricesTest, NoMarkedRowInTheFolderIsToldAndNoDialogOpens)

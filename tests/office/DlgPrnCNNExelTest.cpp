@@ -324,9 +324,19 @@ TEST_F(ExcelLabelJobTest, AnOldWorkbookTemplateGivesAnOldWorkbookThroughOurOffic
     // The working copies are gone.
     EXPECT_EQ(QDir(job.WorkFolder).entryList(QDir::Files), QStringList({ "list.xlsx" }));
 
-    // Without an office to convert it, the job cannot start.
-    SetOfficeProgram(Folder + "/no office");
-    EXPECT_EQ(Run(job), XlJobNoSpreadsheet);
+    // Without an office to convert it, the job cannot start: none there, or one that
+    // does not start.
+    const QString broken = Folder + "/broken office";
+    {
+        QFile program(broken);
+        ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+        program.write("#!/no/such/interpreter\n");
+        program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    for (const QString &program : { Folder + "/no office", broken }) {
+        SetOfficeProgram(program);
+        EXPECT_EQ(Run(job), XlJobNoSpreadsheet) << qPrintable(program);
+    }
     SetOfficeProgram(QString());
     EXPECT_TRUE(ProcessesNaming(TestHomePath("office")).isEmpty());
 }

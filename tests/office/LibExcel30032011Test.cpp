@@ -39,7 +39,7 @@ namespace {
 
 QString OfficeRoot()
 {
-    return JoinPath(AppDataFolder(), QStringLiteral("office"));
+    return OfficeProfilesFolder();
 }
 
 uno::Reference<sheet::XSpreadsheet> FirstSheet()

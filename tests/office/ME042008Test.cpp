@@ -41,7 +41,7 @@ namespace {
 
 QString OfficeRoot()
 {
-    return JoinPath(AppDataFolder(), QStringLiteral("office"));
+    return OfficeProfilesFolder();
 }
 
 uno::Reference<sheet::XSpreadsheet> SheetAt(int index)

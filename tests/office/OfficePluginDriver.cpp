@@ -111,7 +111,7 @@ QStringList ListItems(QListWidget *list)
 
 QString OfficeProfilesRoot()
 {
-    return JoinPath(AppDataFolder(), QStringLiteral("office"));
+    return OfficeProfilesFolder();
 }
 
 void TOfficePluginTest::SetUp()

@@ -90,7 +90,7 @@ private:
     static QStringList PipeNames()
     {
         QStringList pipes;
-        for (qint64 pid : ProcessesNaming(JoinPath(AppDataFolder(), QStringLiteral("office")))) {
+        for (qint64 pid : ProcessesNaming(OfficeProfilesFolder())) {
             QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
             if (!file.open(QIODevice::ReadOnly))
                 continue;
