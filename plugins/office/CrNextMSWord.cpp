@@ -444,6 +444,8 @@ void TCrNextMSWord_::NewTemplate(bool initial)
         WordAddTableInTextBox(label, kNewTableSize, kNewTableSize, tables);
         WordPlaceShape(label, kNewLabelLeft, kNewLabelTop, -1, -1);
         WordClearTableBorders(label, 1);
+        // Ready to take a field: the label left selected would take none.
+        WordPutCursorInTextBox(label);
     }
     WordShowTableGridlines(true);
     if (!initial) {

@@ -73,11 +73,13 @@ QSpinBox *Spin(QWidget *parent, const char *name, const QString &caption, int va
 {
     auto *label = new QLabel(parent);
     SetControlCaption(label, caption);
-    label->setGeometry(at.x(), at.y() + 3, 118, 20);
+    // Two lines for the long captions.
+    label->setWordWrap(true);
+    label->setGeometry(at.x(), at.y() - 4, 112, 32);
     auto *spin = Named(new QSpinBox(parent), name);
     spin->setRange(minimum, maximum);
     spin->setValue(value);
-    spin->setGeometry(at.x() + 120, at.y(), 52, 24);
+    spin->setGeometry(at.x() + 114, at.y(), 52, 24);
     return spin;
 }
 
@@ -138,11 +140,15 @@ void TNewExel::BuildControls()
     PageControl1->setTabVisible(5, false);
 
     // Step 1: the workbook.
-    QGroupBox *book = Group(steps[0], QStringLiteral("  Создать новую/открыть созданную книгу с шаблоном ценника "),
-                            QRect(6, 6, 357, 64));
-    SpeedButton1 = Button(book, "SpeedButton1", QStringLiteral("Создать"), QRect(10, 24, 108, 28));
-    SpeedButton15 = Button(book, "SpeedButton15", QStringLiteral("Открыть"), QRect(124, 24, 108, 28));
-    SpeedButton16 = Button(book, "SpeedButton16", QStringLiteral("Закрыть"), QRect(238, 24, 108, 28));
+    // Its caption is longer than the window is wide: written above the buttons, wrapped.
+    QGroupBox *book = Group(steps[0], QString(), QRect(6, 6, 357, 84));
+    auto *bookCaption = new QLabel(book);
+    SetControlCaption(bookCaption, QStringLiteral("  Создать новую/открыть созданную книгу с шаблоном ценника "));
+    bookCaption->setWordWrap(true);
+    bookCaption->setGeometry(10, 4, 337, 36);
+    SpeedButton1 = Button(book, "SpeedButton1", QStringLiteral("Создать"), QRect(10, 44, 108, 28));
+    SpeedButton15 = Button(book, "SpeedButton15", QStringLiteral("Открыть"), QRect(124, 44, 108, 28));
+    SpeedButton16 = Button(book, "SpeedButton16", QStringLiteral("Закрыть"), QRect(238, 44, 108, 28));
 
     // Step 2: the page and the grid.
     QGroupBox *page = Group(steps[1], QStringLiteral(" Параметры страницы "), QRect(6, 4, 357, 100));
@@ -179,17 +185,17 @@ void TNewExel::BuildControls()
 
     // Step 3: the label's size and place, its frame.
     QGroupBox *label = Group(steps[2], QStringLiteral(" Задать размеры и положение шаблона ценника "),
-                             QRect(6, 4, 357, 150));
-    SE_cell_Left = Spin(label, "SE_cell_Left", QStringLiteral("Левая ячейка"), 2, 1, kMaxColumns, { 8, 22 });
-    SE_cell_Top = Spin(label, "SE_cell_Top", QStringLiteral("Верхняя ячейка"), 2, 1, kMaxRows, { 180, 22 });
+                             QRect(6, 4, 357, 160));
+    SE_cell_Left = Spin(label, "SE_cell_Left", QStringLiteral("Левая ячейка"), 2, 1, kMaxColumns, { 8, 26 });
+    SE_cell_Top = Spin(label, "SE_cell_Top", QStringLiteral("Верхняя ячейка"), 2, 1, kMaxRows, { 180, 26 });
     SE_cell_Interval =
-        Spin(label, "SE_cell_Interval", QStringLiteral("Интервал по столбцам"), 1, 0, kMaxColumns, { 8, 52 });
+        Spin(label, "SE_cell_Interval", QStringLiteral("Интервал по столбцам"), 1, 0, kMaxColumns, { 8, 60 });
     SE_cell_Distanciay =
-        Spin(label, "SE_cell_Distanciay", QStringLiteral("Интервал по строкам"), 1, 0, kMaxRows, { 180, 52 });
-    SE_cell_Width = Spin(label, "SE_cell_Width", QStringLiteral("Ширина"), 20, 1, kMaxColumns, { 8, 82 });
-    SE_cell_Height = Spin(label, "SE_cell_Height", QStringLiteral("Высота"), 10, 1, kMaxRows, { 180, 82 });
-    SpeedButton6 = Button(label, "SpeedButton6", QStringLiteral("Рисуем рамку"), QRect(8, 114, 340, 28));
-    QGroupBox *frame = Group(steps[2], QStringLiteral(" Свойства рамки шаблона ценника "), QRect(6, 158, 357, 64));
+        Spin(label, "SE_cell_Distanciay", QStringLiteral("Интервал по строкам"), 1, 0, kMaxRows, { 180, 60 });
+    SE_cell_Width = Spin(label, "SE_cell_Width", QStringLiteral("Ширина"), 20, 1, kMaxColumns, { 8, 94 });
+    SE_cell_Height = Spin(label, "SE_cell_Height", QStringLiteral("Высота"), 10, 1, kMaxRows, { 180, 94 });
+    SpeedButton6 = Button(label, "SpeedButton6", QStringLiteral("Рисуем рамку"), QRect(8, 124, 340, 28));
+    QGroupBox *frame = Group(steps[2], QStringLiteral(" Свойства рамки шаблона ценника "), QRect(6, 168, 357, 64));
     SpeedButton11 = Button(frame, "SpeedButton11", QStringLiteral("Рисунок"), QRect(10, 24, 108, 28));
     SpeedButton12 = Button(frame, "SpeedButton12", QStringLiteral("Граница"), QRect(124, 24, 108, 28));
     SpeedButton13 = Button(frame, "SpeedButton13", QStringLiteral("Заливка"), QRect(238, 24, 108, 28));
@@ -317,6 +323,13 @@ void TNewExel::ShowCaption()
 void TNewExel::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    PlaceAtBottomRight();
+    // The window manager's frame is known only once the window is up: placed again then.
+    QTimer::singleShot(200, this, &TNewExel::PlaceAtBottomRight);
+}
+
+void TNewExel::PlaceAtBottomRight()
+{
     // The bottom right corner of the work area.
     if (const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();

@@ -87,6 +87,7 @@ protected:
 
 private:
     void BuildControls();
+    void PlaceAtBottomRight();
     void CreateWorkbook();
     void OpenWorkbook();
     void CloseWorkbook();

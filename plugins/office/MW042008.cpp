@@ -1211,6 +1211,24 @@ bool WordAddTableInTextBox(const QVariant &which, int rows, int columns, int &co
     });
 }
 
+bool WordPutCursorInTextBox(const QVariant &which)
+{
+    return OnTextBox(which, [&](TShape &shape) {
+        const uno::Reference<text::XText> inside = shape.Frame->getText();
+        uno::Reference<text::XTextRange> start = inside->getStart();
+        // A text box that begins with a table: its first cell.
+        const uno::Reference<container::XEnumeration> parts =
+            uno::Reference<container::XEnumerationAccess>(inside, uno::UNO_QUERY_THROW)->createEnumeration();
+        if (parts->hasMoreElements()) {
+            const uno::Reference<text::XTextTable> table(parts->nextElement(), uno::UNO_QUERY);
+            if (table.is())
+                start = uno::Reference<text::XText>(table->getCellByName("A1"), uno::UNO_QUERY_THROW)->getStart();
+        }
+        Select(ActiveDocument(), uno::Any(start));
+        return true;
+    });
+}
+
 bool WordClearTableBorders(const QVariant &which, int table)
 {
     return OnTextBox(which, [&](TShape &shape) {

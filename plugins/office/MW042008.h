@@ -78,6 +78,8 @@ bool WordInsertPicture(const QString &fileName);
 // shape holding a text box) and answers false for any other shape.
 bool WordAnchorToMargins(const QVariant &shape);
 bool WordAddTableInTextBox(const QVariant &shape, int rows, int columns, int &count);
+// The cursor at the start of the text box, in its table's first cell when it begins with one.
+bool WordPutCursorInTextBox(const QVariant &shape);
 bool WordClearTableBorders(const QVariant &shape, int table);
 bool WordGetShapeGeometry(const QVariant &shape, double &left, double &top, double &width, double &height);
 bool WordSetShapeGeometry(const QVariant &shape, double left, double top, double width, double height);

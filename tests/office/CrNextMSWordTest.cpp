@@ -200,6 +200,8 @@ TEST_F(CrNextMSWordTest, AMissingFileGivesANewTemplateSavedUnderItsNameOnYes)
         EXPECT_EQ(editor->height(), 375);
         EXPECT_EQ(LabelTable()->getRows()->getCount(), 5);
         EXPECT_EQ(LabelTable()->getColumns()->getCount(), 5);
+        editor->SBInsertPole->click();
+        EXPECT_EQ(CellText("A1"), "<Товар>") << "the cursor waits in the label's first cell";
         Boxes.Answers = { IdYes };
         editor->reject();
     }));
