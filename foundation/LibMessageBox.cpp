@@ -233,6 +233,7 @@ int AskCloseOpenWorkbooks(QWidget *owner) { return Attention(owner, QStringLiter
 int AskClearSheet(QWidget *owner) { return Attention(owner, TxtClearSheetPrompt(), MbYesNo | MbDefButton2); }
 int ShowErrorText(QWidget *owner, const QString &text) { return ShowMessageBox(owner, text, ApplicationTitle(), MbOk); }
 int ShowPriceListInUse(QWidget *owner, const QString &path) { return Attention(owner, WithBlank(TxtPriceListInUse(), path), MbOk | MbIconWarning); }
+int ShowTagDocumentInUse(QWidget *owner, const QString &path) { return Attention(owner, WithBlank(TxtTagDocumentInUse(), path), MbOk | MbIconWarning); }
 // clang-format on
 
 QString ApplicationTitle()

@@ -177,3 +177,6 @@ int AskClearSheet(QWidget *owner);
 int ShowErrorText(QWidget *owner, const QString &text);
 // The price list is open in an office, which would keep showing the earlier one.
 int ShowPriceListInUse(QWidget *owner, const QString &path);
+// The tag document of the last print is open in an office, which would keep showing
+// the earlier tags.
+int ShowTagDocumentInUse(QWidget *owner, const QString &path);

@@ -711,6 +711,7 @@
     X(TxtProgramAlreadyRunning, "Программа уже запущена!") \
     X(TxtExportTableError, "Ошибка при экспорте таблицы!") \
     X(TxtPriceListInUse, "Прайс-лист открыт в другой программе. Закройте его и повторите попытку:") \
+    X(TxtTagDocumentInUse, "Документ с ценниками открыт в другой программе. Закройте его и повторите попытку:") \
     X(TxtWhereToGetDrivers, "Где взять драйвера... ") \
     X(TxtDatabaseConnection, "Подключение к базе данных") \
     X(TxtDatabaseFileLabel, "Файл базы данных:") \

@@ -718,6 +718,7 @@ QString TxtDatabaseBusy();
 QString TxtProgramAlreadyRunning();
 QString TxtExportTableError();
 QString TxtPriceListInUse();
+QString TxtTagDocumentInUse();
 QString TxtWhereToGetDrivers();
 QString TxtDatabaseConnection();
 QString TxtDatabaseFileLabel();

@@ -7,8 +7,8 @@
 #include "mainwin/CrCRSS.h"
 #include "platform/DesktopLauncher.h"
 #include "platform/PathTools.h"
-#include "platform/office/OfficeProfile.h"
 #include "platform/office/UnoValues.h"
+#include "plugins/office/DocumentInUse.h"
 #include "plugins/office/ME042008.h"
 #include "plugins/office/MW042008.h"
 
@@ -98,15 +98,10 @@ bool CopyTemplate(const TPriceListJob &job, bool (*writeTemplate)(const QString 
     return writeTemplate(job.TemplateFile) && CopyFileOver(job.TemplateFile, job.ResultFile);
 }
 
-// A price list that an office shows (its lock file is there and is no stale one of
-// ours) is left as it is: our office cannot write over it, and the office showing it
-// would go on showing the earlier list.
+// A price list that an office shows is left as it is.
 bool ResultIsFree(const TPriceListJob &job)
 {
-    if (RemoveStaleDocumentLock(job.ResultFile, OfficeProfilesFolder()))
-        return true;
-    ShowPriceListInUse(job.Owner, job.ResultFile);
-    return false;
+    return DocumentIsFree(job.ResultFile, ShowPriceListInUse, job.Owner);
 }
 
 // The rows go to the office a block at a time: one call per cell or row costs more

@@ -9,6 +9,7 @@
 #include "foundation/StrsText.h"
 #include "goods/WindowPlacement.h"
 #include "platform/PathTools.h"
+#include "plugins/office/DocumentInUse.h"
 #include "plugins/office/LibThread.h"
 #include "plugins/office/PCOMNNMSWord.h"
 
@@ -189,6 +190,10 @@ namespace {
 int RunPrintWindow(const QString &templateFile, const QString &firmName, const QString &outputDocument, bool noFirm,
                    const QString &preparedText)
 {
+    // Checked before anything is written: an office showing the last tags would keep
+    // showing them after the new print.
+    if (!DocumentIsFree(outputDocument, ShowTagDocumentInUse, PluginOwnerWindow()))
+        return JobNotMade;
     TPrnCnn window(PluginOwnerWindow());
     window.TemplateFile = templateFile;
     window.FirmName = firmName;

@@ -74,7 +74,8 @@ private:
 // Each shows the window until the job has ended and answers how it ended
 // (TWordJobEnd). The clipboard's text must begin with "NAME" (any letter case);
 // otherwise no window opens and the answer is JobNoOffice, as the plug-in's install
-// message follows.
+// message follows. An output document that an office shows is told in a box and left
+// as it is: no window opens and the answer is JobNotMade.
 int PrintFromFile(const QString &templateFile, const QString &firmName, const QString &outputDocument, bool noFirm,
                   const QString &tableFile);
 int PrintFromText(const QString &templateFile, const QString &firmName, const QString &outputDocument, bool noFirm,

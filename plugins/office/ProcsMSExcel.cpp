@@ -10,6 +10,7 @@
 #include "plugins/office/CrPrintMSExcel.h"
 #include "plugins/office/DlgNewCNNExel.h"
 #include "plugins/office/DlgPrnCNNExel.h"
+#include "plugins/office/DocumentInUse.h"
 #include "plugins/office/ImpCNNMSExcel.h"
 #include "plugins/office/ImpCenMSExcel.h"
 #include "plugins/office/ImpMSExcel.h"
@@ -39,6 +40,10 @@ int32_t Print(const TPluginCall &call, const QString &preparedTable)
     job.NoFirm = call.Flag(u"enf");
     job.WorkFolder = WorkFolder();
     job.OfficeFolder = OfficeProfilesFolder();
+    // Checked before anything is written: an office showing the last tags would keep
+    // showing them after the new print.
+    if (!DocumentIsFree(job.OutputFile, ShowTagDocumentInUse, PluginOwnerWindow()))
+        return 0;
     const int result =
         RunExcelPrintWindow([job](const TExcelJobProgress &progress) { return RunExcelLabelJob(job, progress); });
     if (result == XlJobNoSpreadsheet) {

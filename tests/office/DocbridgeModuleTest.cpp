@@ -4,6 +4,7 @@
 #include "foundation/LibTextiStrok.h"
 #include "foundation/OvOldTune.h"
 #include "platform/Cp1251Codec.h"
+#include "tests/office/ShownTagDocuments.h"
 #include "tests/office/TagDocuments.h"
 #include "tests/support/DesktopOpenings.h"
 #include "tests/support/PluginModule.h"
@@ -89,6 +90,31 @@ TEST_F(DocbridgeModuleTest, AMemoryPrintLandsAtTheTagDocumentAndOpensThere)
     EXPECT_TRUE(printed.Pages[0][1].Text.contains("Чай"));
     EXPECT_TRUE(printed.Pages[0][2].Text.contains("Сок"));
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+}
+
+TEST_F(DocbridgeModuleTest, TagsAnOfficeShowsAreToldAndLeftAsTheyWere)
+{
+    // The user's own office shows the tags of the last print: a new print would go
+    // unseen behind its window. Nothing is written, opened or offered.
+    WriteSettingInt(TxtPrintDialogPause(), 1);
+    WriteSettingInt(TxtPrinterOutput(), 0);
+    const QString templateFile = TemplateFolder() + "/Ценник.docx";
+    ASSERT_TRUE(WriteTagTemplate(templateFile));
+    ExpectShownTagDocumentsLeftAlone({ TagDocumentFile(".docx"), TagDocumentFile(".doc") },
+                                     [&](const QString &output) { return Print(templateFile, output).Code; });
+}
+
+TEST_F(DocbridgeModuleTest, AStaleLockOfOursDoesNotStopThePrint)
+{
+    // Left by an office of ours that is no longer running.
+    const QString output = TagDocumentFile(".docx");
+    ASSERT_TRUE(WriteShownTagDocument(output, OfficeProfilesFolder() + "/7"));
+    const TDialogPrint print = PrintWithChoice(0);
+    EXPECT_TRUE(print.Boxes.isEmpty()) << print.Boxes.join("; ").toStdString();
+    EXPECT_EQ(print.Answer.Code, 1);
+    EXPECT_EQ(print.Opened, QList<QUrl> { QUrl::fromLocalFile(output) });
+    EXPECT_EQ(ReadPrintedDocument(output).Pages.size(), 1);
+    EXPECT_FALSE(QFile::exists(OfficeLockOf(output)));
 }
 
 TEST_F(DocbridgeModuleTest, APrintThatFindsNoPrinterOpensTheDocumentAndIsLogged)

@@ -5,6 +5,7 @@
 #include "foundation/OvOldTune.h"
 #include "platform/office/OfficeConvert.h"
 #include "platform/office/XlsxWorkbook.h"
+#include "tests/office/ShownTagDocuments.h"
 #include "tests/support/DesktopOpenings.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/OfficeProcesses.h"
@@ -84,6 +85,31 @@ TEST_F(SheetbridgeModuleTest, AMemoryPrintWithTheShippedTemplateLandsAtTheTagDoc
     }
     EXPECT_EQ(sheet.HeaderFooterSection(0), "ООО Ромашка");
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+}
+
+TEST_F(SheetbridgeModuleTest, TagsAnOfficeShowsAreToldAndLeftAsTheyWereAndAStaleLockOfOursIsNoHindrance)
+{
+    WriteSettingInt(TxtPrintDialogPause(), 1);
+    WriteSettingInt(TxtPrinterOutput(), 0);
+    const QString templateFile = TemplateFolder() + QString::fromUtf8("/Ценник.xlsx");
+    ASSERT_TRUE(QFile::copy(ShippedTemplate, templateFile));
+    // The user's own office shows the workbook of the last print: a new one would go
+    // unseen behind its window. Nothing is written, opened or offered.
+    ExpectShownTagDocumentsLeftAlone({ TagDocumentFile(".xlsx"), TagDocumentFile(".xls") },
+                                     [&](const QString &output) { return Print(templateFile, output).Code; });
+
+    // Left by an office of ours that is no longer running: removed, and the print runs.
+    const QString output = TagDocumentFile(".xlsx");
+    ASSERT_TRUE(WriteShownTagDocument(output, OfficeProfilesFolder() + "/7"));
+    TOpenedDocuments desktop;
+    TPluginAnswer answer;
+    const QStringList boxes = AnsweringBoxes([&] { answer = Print(templateFile, output); });
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join("; ").toStdString();
+    EXPECT_EQ(answer.Code, 1);
+    EXPECT_EQ(desktop.Opened, QList<QUrl> { QUrl::fromLocalFile(output) });
+    TXlsxWorkbook book;
+    EXPECT_TRUE(book.Open(output));
+    EXPECT_FALSE(QFile::exists(OfficeLockOf(output)));
 }
 
 TEST(ShippedSheetTemplate, HoldsTheEditorsDefaultsAndTheFieldsInMergedCells)
