@@ -323,8 +323,8 @@ void TNewExel::ShowCaption()
 void TNewExel::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    PlaceAtBottomRight();
-    // The window manager's frame is known only once the window is up: placed again then.
+    // Placed once the window manager's frame is known: a window moved before that lands
+    // off by the frame, and the window system then no longer reports where it is.
     QTimer::singleShot(200, this, &TNewExel::PlaceAtBottomRight);
 }
 

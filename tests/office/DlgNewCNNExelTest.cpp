@@ -16,6 +16,8 @@
 #include "tests/support/TestHome.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QValidator>
 #include <QDir>
 #include <QSpinBox>
 #include <QThread>
@@ -139,6 +141,7 @@ TEST_F(DlgNewCNNExelTest, TheFrameIsDrawnFromTheStepsAndDrawnAgainOnlyWhenTheUse
     QString caption, firstLabel, movedLabel, keptLabel, keptText, clearedText;
     QList<double> firstProperties, movedProperties;
     QStringList boxesBefore;
+    TMessageBoxRequest clearBox;
     bool onTop = false;
     ASSERT_TRUE(Edit(Path("missing.xlsx"), [&](TNewExel *editor) {
         caption = editor->windowTitle();
@@ -161,6 +164,8 @@ TEST_F(DlgNewCNNExelTest, TheFrameIsDrawnFromTheStepsAndDrawnAgainOnlyWhenTheUse
         editor->SE_cell_Distanciay->setValue(0);
         Boxes.Answers = { IdNo };
         editor->SpeedButton6->click();
+        if (!Boxes.Shown.isEmpty())
+            clearBox = Boxes.Shown.last();
         keptLabel = LabelAddress();
         keptText = Formula("C3");
         Boxes.Answers = { IdYes };
@@ -178,6 +183,10 @@ TEST_F(DlgNewCNNExelTest, TheFrameIsDrawnFromTheStepsAndDrawnAgainOnlyWhenTheUse
     EXPECT_EQ(firstLabel, "B2:U11");
     EXPECT_EQ(firstProperties, QList<double>({ 2, 2, 20, 10, 1, 1 }));
     EXPECT_TRUE(boxesBefore.isEmpty()) << "an empty sheet is framed without a question";
+    EXPECT_EQ(clearBox.Caption, "Внимание!");
+    EXPECT_EQ(clearBox.Text, "Содержимое листа будет удалено, продолжить?");
+    EXPECT_EQ(clearBox.Flags & MbButtonsMask, MbYesNo);
+    EXPECT_TRUE(clearBox.Flags & MbDefButton2) << "No is the default";
     EXPECT_EQ(keptLabel, "B2:U11") << "No changes nothing";
     EXPECT_EQ(keptText, "<Цена>");
     EXPECT_EQ(movedLabel, "C4:G9");
@@ -228,6 +237,29 @@ TEST_F(DlgNewCNNExelTest, TheCursorStepsOverTheLabelAndTheDataButtonsWriteTheSel
     EXPECT_EQ(field, "<Цена>");
     EXPECT_EQ(date, "=TODAY()");
     EXPECT_EQ(firm, "###f&");
+}
+
+TEST_F(DlgNewCNNExelTest, TheGridBoxesTakeDigitsOnlyAndAnEmptyOneLeavesItsValue)
+{
+    int width = -1, height = -1, widthBefore = -2;
+    QValidator::State letters = QValidator::Acceptable;
+    ASSERT_TRUE(Edit(Path("t.xls"), [&](TNewExel *editor) {
+        editor->SpeedButton1->click();
+        QString typed = "1a";
+        int at = 2;
+        letters = editor->E_Width_columns->validator()->validate(typed, at);
+        widthBefore = XlGetStandardWidth(XlCurrentSheet());
+        editor->E_Width_columns->clear();
+        editor->E_Height_rows->setText("20");
+        editor->SpeedButton4->click();
+        width = XlGetStandardWidth(XlCurrentSheet());
+        height = XlGetRowHeight(XlCurrentSheet());
+        Boxes.Answers = { IdNo };
+        editor->reject();
+    }));
+    EXPECT_EQ(letters, QValidator::Invalid);
+    EXPECT_EQ(width, widthBefore) << "the empty width box left the width";
+    EXPECT_EQ(height, 20);
 }
 
 TEST_F(DlgNewCNNExelTest, ASavedWorkbookKeepsItsNameAndLabelWhenOpenedAgain)
