@@ -119,6 +119,12 @@ TNewExel::TNewExel(QWidget *owner)
     TimerTop->setSingleShot(true);
     TimerTop->setInterval(2000);
     connect(TimerTop, &QTimer::timeout, this, [] { XlBringToTop(); });
+    // A timer of the window's own, not a free single shot: that one would outlive the
+    // window and run the module's code after the module is unloaded.
+    FPlaceTimer = new QTimer(this);
+    FPlaceTimer->setSingleShot(true);
+    FPlaceTimer->setInterval(200);
+    connect(FPlaceTimer, &QTimer::timeout, this, &TNewExel::PlaceAtBottomRight);
 }
 
 TNewExel::~TNewExel()
@@ -325,7 +331,7 @@ void TNewExel::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     // Placed once the window manager's frame is known: a window moved before that lands
     // off by the frame, and the window system then no longer reports where it is.
-    QTimer::singleShot(200, this, &TNewExel::PlaceAtBottomRight);
+    FPlaceTimer->start();
 }
 
 void TNewExel::PlaceAtBottomRight()

@@ -340,4 +340,25 @@ TEST_F(DlgNewCNNExelTest, WithoutTheOfficeProgramTheBoxIsShownAndTheCommandAnswe
     EXPECT_EQ(Boxes.Texts(), QStringList({ "Внимание!: Для работы программы установите MS Excel версии не раньше 97." }));
 }
 
+// Through the real module, as the main library calls it.
+class DlgNewCNNExelModuleTest : public TOfficePluginTest
+{
+protected:
+    DlgNewCNNExelModuleTest()
+        : TOfficePluginTest("Sheetbridge.so")
+    {
+    }
+};
+
+TEST_F(DlgNewCNNExelModuleTest, TheEditCommandAnswersMinusOneOnceTheEditorClosed)
+{
+    TModalScript script;
+    const TPluginAnswer answer = Plugin.Command("EditLabelTemplateMSExcelFileLast",
+                                                { { "fileName", Folder + "/t.xls" }, { "fields", Fields } });
+    EXPECT_EQ(answer.Code, 1);
+    EXPECT_EQ(answer.Key("result"), "-1");
+    EXPECT_EQ(script.DialogsSeen, QStringList({ "NewExel" }));
+    EXPECT_TRUE(script.BoxTexts().isEmpty()) << "no workbook: nothing to ask";
+}
+
 } // namespace
