@@ -480,7 +480,9 @@ void TNewExel::InsertField()
 void TNewExel::Save(bool alwaysAsk)
 {
     bool failed = false;
-    XlSaveWithDialog(SaveDialog, FFolder, alwaysAsk, &failed);
+    // A template not made yet is offered the name it was asked for under.
+    const QString newName = QFileInfo::exists(FTemplateFile) ? QString() : QFileInfo(FTemplateFile).fileName();
+    XlSaveWithDialog(SaveDialog, FFolder, alwaysAsk, &failed, newName);
     if (failed)
         ShowSaveChangesFailed(this);
     ShowCaption();

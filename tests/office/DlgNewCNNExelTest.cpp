@@ -285,6 +285,7 @@ TEST_F(DlgNewCNNExelTest, ASavedWorkbookKeepsItsNameAndLabelWhenOpenedAgain)
     EXPECT_EQ(Files.Asked[0].DefaultSuffix, "xls");
     EXPECT_TRUE(Files.Asked[0].ConfirmOverwrite);
     EXPECT_EQ(Files.Asked[0].StartFolder, Folder);
+    EXPECT_EQ(Files.Asked[0].InitialFile, "missing.xlsx") << "the name the template was asked for under";
     ASSERT_TRUE(QFile::exists(file));
 
     QString caption, label;
