@@ -8,6 +8,7 @@
 #include "platform/office/OfficeProfile.h"
 #include "platform/office/UnoValues.h"
 #include "tests/office/OfficePluginDriver.h"
+#include "tests/office/SheetCells.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/OfficeProcesses.h"
 #include "tests/support/QStringPrinter.h"
@@ -42,49 +43,15 @@ namespace {
 
 const QString Fields = QStringLiteral("Товар\r\nЦена\r\nСтрана\r\n");
 
-uno::Reference<sheet::XSpreadsheet> FirstSheet()
-{
-    const uno::Reference<container::XIndexAccess> sheets(
-        uno::Reference<sheet::XSpreadsheetDocument>(XlCurrentWorkbook().Document, uno::UNO_QUERY_THROW)->getSheets(),
-        uno::UNO_QUERY_THROW);
-    return uno::Reference<sheet::XSpreadsheet>(sheets->getByIndex(0), uno::UNO_QUERY_THROW);
-}
-
-uno::Reference<table::XCellRange> Cells(const char *address)
-{
-    return FirstSheet()->getCellRangeByName(rtl::OUString::createFromAscii(address));
-}
-
 QString Formula(const char *address)
 {
     return FromUno(Cells(address)->getCellByPosition(0, 0)->getFormula());
-}
-
-QString AddressOf(const uno::Any &range)
-{
-    const table::CellRangeAddress a =
-        uno::Reference<sheet::XCellRangeAddressable>(range, uno::UNO_QUERY_THROW)->getRangeAddress();
-    return TCellRange { a.StartRow + 1, a.StartColumn + 1, a.EndRow + 1, a.EndColumn + 1 }.ToString();
 }
 
 QString LabelAddress()
 {
     const uno::Reference<table::XCellRange> label = XlNamedRange("cell_0");
     return label.is() ? AddressOf(uno::Any(label)) : QString();
-}
-
-QString SelectionAddress()
-{
-    const uno::Reference<frame::XModel> model(XlCurrentWorkbook().Document, uno::UNO_QUERY_THROW);
-    return AddressOf(
-        uno::Reference<view::XSelectionSupplier>(model->getCurrentController(), uno::UNO_QUERY_THROW)->getSelection());
-}
-
-void Select(const char *address)
-{
-    const uno::Reference<frame::XModel> model(XlCurrentWorkbook().Document, uno::UNO_QUERY_THROW);
-    uno::Reference<view::XSelectionSupplier>(model->getCurrentController(), uno::UNO_QUERY_THROW)
-        ->select(uno::Any(Cells(address)));
 }
 
 QList<double> LabelProperties()
