@@ -119,6 +119,12 @@ TNewExel::TNewExel(QWidget *owner)
     TimerTop->setSingleShot(true);
     TimerTop->setInterval(2000);
     connect(TimerTop, &QTimer::timeout, this, [] { XlBringToTop(); });
+    // A timer of the window's own, not a free single shot: that one would outlive the
+    // window and run the module's code after the module is unloaded.
+    FPlaceTimer = new QTimer(this);
+    FPlaceTimer->setSingleShot(true);
+    FPlaceTimer->setInterval(200);
+    connect(FPlaceTimer, &QTimer::timeout, this, &TNewExel::PlaceAtBottomRight);
 }
 
 TNewExel::~TNewExel()
@@ -323,9 +329,9 @@ void TNewExel::ShowCaption()
 void TNewExel::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    PlaceAtBottomRight();
-    // The window manager's frame is known only once the window is up: placed again then.
-    QTimer::singleShot(200, this, &TNewExel::PlaceAtBottomRight);
+    // Placed once the window manager's frame is known: a window moved before that lands
+    // off by the frame, and the window system then no longer reports where it is.
+    FPlaceTimer->start();
 }
 
 void TNewExel::PlaceAtBottomRight()
@@ -474,7 +480,9 @@ void TNewExel::InsertField()
 void TNewExel::Save(bool alwaysAsk)
 {
     bool failed = false;
-    XlSaveWithDialog(SaveDialog, FFolder, alwaysAsk, &failed);
+    // A template not made yet is offered the name it was asked for under.
+    const QString newName = QFileInfo::exists(FTemplateFile) ? QString() : QFileInfo(FTemplateFile).fileName();
+    XlSaveWithDialog(SaveDialog, FFolder, alwaysAsk, &failed, newName);
     if (failed)
         ShowSaveChangesFailed(this);
     ShowCaption();

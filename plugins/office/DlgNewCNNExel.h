@@ -104,6 +104,7 @@ private:
     // Runs a button's work; an error outside the spreadsheet routines is shown.
     template<typename Work> void Guarded(Work work);
 
+    QTimer *FPlaceTimer = nullptr;
     QString FTemplateFile;
     QString FFolder;
     bool FLoading = false;

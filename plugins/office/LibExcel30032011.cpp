@@ -687,7 +687,8 @@ bool XlIsSaved()
         [] { return !uno::Reference<util::XModifiable>(Workbook(), uno::UNO_QUERY_THROW)->isModified(); });
 }
 
-bool XlSaveWithDialog(TFileDialogRequest &saveDialog, const QString &folder, bool alwaysAsk, bool *failed)
+bool XlSaveWithDialog(TFileDialogRequest &saveDialog, const QString &folder, bool alwaysAsk, bool *failed,
+                      const QString &newName)
 {
     if (failed)
         *failed = false;
@@ -702,7 +703,7 @@ bool XlSaveWithDialog(TFileDialogRequest &saveDialog, const QString &folder, boo
     if (!gNewFlag && !alwaysAsk)
         return saved;
     saveDialog.StartFolder = folder;
-    saveDialog.InitialFile = XlWorkbookName();
+    saveDialog.InitialFile = !gFileFlag && !newName.isEmpty() ? newName : XlWorkbookName();
     const QString path = ChooseSaveFile(PluginOwnerWindow(), saveDialog);
     return path.isEmpty() ? saved : ran(XlSaveAs(path));
 }

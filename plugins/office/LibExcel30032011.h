@@ -60,8 +60,10 @@ bool XlCloseWorkbookUnsaved();
 bool XlSaveToOwnFile();
 bool XlSaveAs(const QString &path);
 bool XlIsSaved();
-// failed (when given): set when a save ran and did not succeed.
-bool XlSaveWithDialog(TFileDialogRequest &saveDialog, const QString &folder, bool alwaysAsk, bool *failed = nullptr);
+// failed (when given): set when a save ran and did not succeed. newName: the name the
+// dialog offers for a workbook that has no file yet (its title when empty).
+bool XlSaveWithDialog(TFileDialogRequest &saveDialog, const QString &folder, bool alwaysAsk, bool *failed = nullptr,
+                      const QString &newName = QString());
 void XlOpenWithDialog(TFileDialogRequest &openDialog, const QString &folder);
 // 0 saved already, 2 cancelled, 6 saved (or tried to), 7 not to be saved. The save
 // dialog opens in the user's documents folder; failed as for XlSaveWithDialog.

@@ -127,13 +127,9 @@ int32_t ImportXlsExString(TPluginCall &call)
     return 1;
 }
 
-// The editor answers "-1" once it has been shown and closed: the template was handled.
 int32_t EditCommand(TPluginCall &call)
 {
-    if (!EditTemplate(call.Text(u"fields"), call.Text(u"fileName")))
-        return 0;
-    call.Answer({ { "result", QStringLiteral("-1") } });
-    return 1;
+    return EditTemplateAnswer(call, EditTemplate(call.Text(u"fields"), call.Text(u"fileName")));
 }
 
 int32_t CheckWithHostCommand(TPluginCall &call)

@@ -79,23 +79,14 @@ int32_t ListTemplatesCommand(TPluginCall &call)
     return ListLabelTemplates(call, kWordExtensions);
 }
 
-// The editor answers "-1" once it has been shown and closed: the template was handled.
-int32_t EditAnswer(TPluginCall &call, bool edited)
-{
-    if (!edited)
-        return 0;
-    call.Answer({ { "result", QStringLiteral("-1") } });
-    return 1;
-}
-
 int32_t EditWithHostCommand(TPluginCall &call)
 {
-    return EditAnswer(call, EditTemplateWithHost(call.Host, call.Text(u"fileName")));
+    return EditTemplateAnswer(call, EditTemplateWithHost(call.Host, call.Text(u"fileName")));
 }
 
 int32_t EditWithFieldsCommand(TPluginCall &call)
 {
-    return EditAnswer(call, EditTemplateWithFields(call.Text(u"fields"), call.Text(u"fileName")));
+    return EditTemplateAnswer(call, EditTemplateWithFields(call.Text(u"fields"), call.Text(u"fileName")));
 }
 
 int32_t CheckWithHostCommand(TPluginCall &call)

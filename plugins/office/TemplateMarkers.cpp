@@ -33,3 +33,11 @@ int32_t ListLabelTemplates(TPluginCall &call, const QStringList &extensions)
     call.Answer({ { "result", ListFilesSorted(source, extensions).join(u'\n') } });
     return 1;
 }
+
+int32_t EditTemplateAnswer(TPluginCall &call, bool edited)
+{
+    if (!edited)
+        return 0;
+    call.Answer({ { "result", QStringLiteral("-1") } });
+    return 1;
+}

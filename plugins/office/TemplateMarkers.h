@@ -1,5 +1,6 @@
 // What the office plug-ins answer about their templates: the field markers of a
-// label's text, as the template checks also read them, and the templates of a folder.
+// label's text, as the template checks also read them, the templates of a folder, and
+// an edit's end.
 #pragma once
 
 #include <QString>
@@ -17,3 +18,7 @@ QString FieldMarkersOfText(const QString &text);
 // dropped) whose extension is one of extensions in any letter case, one name a line in
 // name order. An empty folder name fails the command with an empty result.
 int32_t ListLabelTemplates(TPluginCall &call, const QStringList &extensions);
+
+// The edit commands: "-1" once the editor has been shown and closed (the template was
+// handled); 0 and no answer when it could not be shown.
+int32_t EditTemplateAnswer(TPluginCall &call, bool edited);

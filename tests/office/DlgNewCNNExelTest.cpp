@@ -8,6 +8,7 @@
 #include "platform/office/OfficeProfile.h"
 #include "platform/office/UnoValues.h"
 #include "tests/office/OfficePluginDriver.h"
+#include "tests/office/SheetCells.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/OfficeProcesses.h"
 #include "tests/support/QStringPrinter.h"
@@ -16,6 +17,8 @@
 #include "tests/support/TestHome.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QValidator>
 #include <QDir>
 #include <QSpinBox>
 #include <QThread>
@@ -40,49 +43,15 @@ namespace {
 
 const QString Fields = QStringLiteral("Товар\r\nЦена\r\nСтрана\r\n");
 
-uno::Reference<sheet::XSpreadsheet> FirstSheet()
-{
-    const uno::Reference<container::XIndexAccess> sheets(
-        uno::Reference<sheet::XSpreadsheetDocument>(XlCurrentWorkbook().Document, uno::UNO_QUERY_THROW)->getSheets(),
-        uno::UNO_QUERY_THROW);
-    return uno::Reference<sheet::XSpreadsheet>(sheets->getByIndex(0), uno::UNO_QUERY_THROW);
-}
-
-uno::Reference<table::XCellRange> Cells(const char *address)
-{
-    return FirstSheet()->getCellRangeByName(rtl::OUString::createFromAscii(address));
-}
-
 QString Formula(const char *address)
 {
     return FromUno(Cells(address)->getCellByPosition(0, 0)->getFormula());
-}
-
-QString AddressOf(const uno::Any &range)
-{
-    const table::CellRangeAddress a =
-        uno::Reference<sheet::XCellRangeAddressable>(range, uno::UNO_QUERY_THROW)->getRangeAddress();
-    return TCellRange { a.StartRow + 1, a.StartColumn + 1, a.EndRow + 1, a.EndColumn + 1 }.ToString();
 }
 
 QString LabelAddress()
 {
     const uno::Reference<table::XCellRange> label = XlNamedRange("cell_0");
     return label.is() ? AddressOf(uno::Any(label)) : QString();
-}
-
-QString SelectionAddress()
-{
-    const uno::Reference<frame::XModel> model(XlCurrentWorkbook().Document, uno::UNO_QUERY_THROW);
-    return AddressOf(
-        uno::Reference<view::XSelectionSupplier>(model->getCurrentController(), uno::UNO_QUERY_THROW)->getSelection());
-}
-
-void Select(const char *address)
-{
-    const uno::Reference<frame::XModel> model(XlCurrentWorkbook().Document, uno::UNO_QUERY_THROW);
-    uno::Reference<view::XSelectionSupplier>(model->getCurrentController(), uno::UNO_QUERY_THROW)
-        ->select(uno::Any(Cells(address)));
 }
 
 QList<double> LabelProperties()
@@ -139,6 +108,7 @@ TEST_F(DlgNewCNNExelTest, TheFrameIsDrawnFromTheStepsAndDrawnAgainOnlyWhenTheUse
     QString caption, firstLabel, movedLabel, keptLabel, keptText, clearedText;
     QList<double> firstProperties, movedProperties;
     QStringList boxesBefore;
+    TMessageBoxRequest clearBox;
     bool onTop = false;
     ASSERT_TRUE(Edit(Path("missing.xlsx"), [&](TNewExel *editor) {
         caption = editor->windowTitle();
@@ -161,6 +131,8 @@ TEST_F(DlgNewCNNExelTest, TheFrameIsDrawnFromTheStepsAndDrawnAgainOnlyWhenTheUse
         editor->SE_cell_Distanciay->setValue(0);
         Boxes.Answers = { IdNo };
         editor->SpeedButton6->click();
+        if (!Boxes.Shown.isEmpty())
+            clearBox = Boxes.Shown.last();
         keptLabel = LabelAddress();
         keptText = Formula("C3");
         Boxes.Answers = { IdYes };
@@ -178,6 +150,10 @@ TEST_F(DlgNewCNNExelTest, TheFrameIsDrawnFromTheStepsAndDrawnAgainOnlyWhenTheUse
     EXPECT_EQ(firstLabel, "B2:U11");
     EXPECT_EQ(firstProperties, QList<double>({ 2, 2, 20, 10, 1, 1 }));
     EXPECT_TRUE(boxesBefore.isEmpty()) << "an empty sheet is framed without a question";
+    EXPECT_EQ(clearBox.Caption, "Внимание!");
+    EXPECT_EQ(clearBox.Text, "Содержимое листа будет удалено, продолжить?");
+    EXPECT_EQ(clearBox.Flags & MbButtonsMask, MbYesNo);
+    EXPECT_TRUE(clearBox.Flags & MbDefButton2) << "No is the default";
     EXPECT_EQ(keptLabel, "B2:U11") << "No changes nothing";
     EXPECT_EQ(keptText, "<Цена>");
     EXPECT_EQ(movedLabel, "C4:G9");
@@ -230,6 +206,29 @@ TEST_F(DlgNewCNNExelTest, TheCursorStepsOverTheLabelAndTheDataButtonsWriteTheSel
     EXPECT_EQ(firm, "###f&");
 }
 
+TEST_F(DlgNewCNNExelTest, TheGridBoxesTakeDigitsOnlyAndAnEmptyOneLeavesItsValue)
+{
+    int width = -1, height = -1, widthBefore = -2;
+    QValidator::State letters = QValidator::Acceptable;
+    ASSERT_TRUE(Edit(Path("t.xls"), [&](TNewExel *editor) {
+        editor->SpeedButton1->click();
+        QString typed = "1a";
+        int at = 2;
+        letters = editor->E_Width_columns->validator()->validate(typed, at);
+        widthBefore = XlGetStandardWidth(XlCurrentSheet());
+        editor->E_Width_columns->clear();
+        editor->E_Height_rows->setText("20");
+        editor->SpeedButton4->click();
+        width = XlGetStandardWidth(XlCurrentSheet());
+        height = XlGetRowHeight(XlCurrentSheet());
+        Boxes.Answers = { IdNo };
+        editor->reject();
+    }));
+    EXPECT_EQ(letters, QValidator::Invalid);
+    EXPECT_EQ(width, widthBefore) << "the empty width box left the width";
+    EXPECT_EQ(height, 20);
+}
+
 TEST_F(DlgNewCNNExelTest, ASavedWorkbookKeepsItsNameAndLabelWhenOpenedAgain)
 {
     const QString file = Path("Ценник.xlsx");
@@ -253,6 +252,7 @@ TEST_F(DlgNewCNNExelTest, ASavedWorkbookKeepsItsNameAndLabelWhenOpenedAgain)
     EXPECT_EQ(Files.Asked[0].DefaultSuffix, "xls");
     EXPECT_TRUE(Files.Asked[0].ConfirmOverwrite);
     EXPECT_EQ(Files.Asked[0].StartFolder, Folder);
+    EXPECT_EQ(Files.Asked[0].InitialFile, "missing.xlsx") << "the name the template was asked for under";
     ASSERT_TRUE(QFile::exists(file));
 
     QString caption, label;
@@ -306,6 +306,27 @@ TEST_F(DlgNewCNNExelTest, WithoutTheOfficeProgramTheBoxIsShownAndTheCommandAnswe
     SetOfficeProgram({});
     EXPECT_FALSE(shown);
     EXPECT_EQ(Boxes.Texts(), QStringList({ "Внимание!: Для работы программы установите MS Excel версии не раньше 97." }));
+}
+
+// Through the real module, as the main library calls it.
+class DlgNewCNNExelModuleTest : public TOfficePluginTest
+{
+protected:
+    DlgNewCNNExelModuleTest()
+        : TOfficePluginTest("Sheetbridge.so")
+    {
+    }
+};
+
+TEST_F(DlgNewCNNExelModuleTest, TheEditCommandAnswersMinusOneOnceTheEditorClosed)
+{
+    TModalScript script;
+    const TPluginAnswer answer = Plugin.Command("EditLabelTemplateMSExcelFileLast",
+                                                { { "fileName", Folder + "/t.xls" }, { "fields", Fields } });
+    EXPECT_EQ(answer.Code, 1);
+    EXPECT_EQ(answer.Key("result"), "-1");
+    EXPECT_EQ(script.DialogsSeen, QStringList({ "NewExel" }));
+    EXPECT_TRUE(script.BoxTexts().isEmpty()) << "no workbook: nothing to ask";
 }
 
 } // namespace

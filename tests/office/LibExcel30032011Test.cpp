@@ -7,6 +7,7 @@
 #include "platform/PathTools.h"
 #include "platform/office/OfficeSession.h"
 #include "platform/office/UnoValues.h"
+#include "tests/office/SheetCells.h"
 #include "tests/support/OfficeProcesses.h"
 #include "tests/support/OoxmlFixtures.h"
 #include "tests/support/QStringPrinter.h"
@@ -42,41 +43,9 @@ QString OfficeRoot()
     return OfficeProfilesFolder();
 }
 
-uno::Reference<sheet::XSpreadsheet> FirstSheet()
-{
-    const uno::Reference<container::XIndexAccess> sheets(
-        uno::Reference<sheet::XSpreadsheetDocument>(XlCurrentWorkbook().Document, uno::UNO_QUERY_THROW)->getSheets(),
-        uno::UNO_QUERY_THROW);
-    return uno::Reference<sheet::XSpreadsheet>(sheets->getByIndex(0), uno::UNO_QUERY_THROW);
-}
-
-uno::Reference<table::XCellRange> Cells(const char *address)
-{
-    return FirstSheet()->getCellRangeByName(rtl::OUString::createFromAscii(address));
-}
-
 void SetCell(const char *address, const QString &text)
 {
     Cells(address)->getCellByPosition(0, 0)->setFormula(ToUno(text));
-}
-
-void Select(const char *address)
-{
-    const uno::Reference<frame::XModel> model(XlCurrentWorkbook().Document, uno::UNO_QUERY_THROW);
-    uno::Reference<view::XSelectionSupplier>(model->getCurrentController(), uno::UNO_QUERY_THROW)
-        ->select(uno::Any(Cells(address)));
-}
-
-// The selection's address as the tests write it ("B2:C2", "D3").
-QString SelectionAddress()
-{
-    const uno::Reference<frame::XModel> model(XlCurrentWorkbook().Document, uno::UNO_QUERY_THROW);
-    const uno::Any selected =
-        uno::Reference<view::XSelectionSupplier>(model->getCurrentController(), uno::UNO_QUERY_THROW)->getSelection();
-    const table::CellRangeAddress address =
-        uno::Reference<sheet::XCellRangeAddressable>(selected, uno::UNO_QUERY_THROW)->getRangeAddress();
-    return TCellRange { address.StartRow + 1, address.StartColumn + 1, address.EndRow + 1, address.EndColumn + 1 }
-        .ToString();
 }
 
 // The label of the layout tests: B2:C3 with a merged first row, its markers and the
