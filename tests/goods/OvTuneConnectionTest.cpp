@@ -501,7 +501,7 @@ TEST_F(OvTuneConnectionTest, FailedCopyIsLoggedNotPassedOver)
 }
 
 // The child of the kill test: saves a large change and is killed somewhere inside.
-TEST(OvTuneConnectionKill, ChildSavesALargeChange)
+TEST(ChildProcessOnly, OvTuneConnectionSavesALargeChange)
 {
     const QByteArray database = qgetenv("ORNAVIK_KILL_DATABASE");
     if (database.isEmpty())
@@ -542,7 +542,7 @@ TEST(OvTuneConnectionKill, KilledSaveLeavesAllOrNoneOfTheChange)
         environment.insert("ORNAVIK_KILL_DATABASE", path);
         child.setProcessEnvironment(environment);
         child.start(QCoreApplication::applicationFilePath(),
-                    { "--gtest_filter=OvTuneConnectionKill.ChildSavesALargeChange" });
+                    { "--gtest_filter=ChildProcessOnly.OvTuneConnectionSavesALargeChange" });
         ASSERT_TRUE(child.waitForStarted());
         QByteArray output;
         while (!output.contains("saving") && child.waitForReadyRead(20000))
@@ -566,7 +566,7 @@ TEST(OvTuneConnectionKill, KilledSaveLeavesAllOrNoneOfTheChange)
 
 // The child of the next test: closes the program's connection, which makes the dated
 // copy, and is killed somewhere inside.
-TEST(OvTuneConnectionKill, ChildClosesWithADatedCopy)
+TEST(ChildProcessOnly, OvTuneConnectionClosesWithADatedCopy)
 {
     const QByteArray database = qgetenv("ORNAVIK_KILL_COPY_DATABASE");
     if (database.isEmpty())
@@ -622,7 +622,7 @@ TEST(OvTuneConnectionKill, KilledCopyLeavesNoDatedFileButAWholeOne)
         environment.insert("ORNAVIK_KILL_COPY_DATABASE", path);
         child.setProcessEnvironment(environment);
         child.start(QCoreApplication::applicationFilePath(),
-                    { "--gtest_filter=OvTuneConnectionKill.ChildClosesWithADatedCopy" });
+                    { "--gtest_filter=ChildProcessOnly.OvTuneConnectionClosesWithADatedCopy" });
         ASSERT_TRUE(child.waitForStarted());
         QByteArray output;
         while (!output.contains("closing") && child.waitForReadyRead(20000))

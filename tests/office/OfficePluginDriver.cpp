@@ -97,7 +97,7 @@ std::function<void(QDialog *)> WhenReady(std::function<bool(QDialog *)> ready, s
             return;
         steps(dialog);
         if (keepOpen)
-            QTest::qWaitFor([&] { return !alive || !alive->isVisible(); }, 60000);
+            (void)QTest::qWaitFor([&] { return !alive || !alive->isVisible(); }, 60000);
     };
 }
 
