@@ -229,7 +229,7 @@ int ShowExportTableError(QWidget *owner) { return Attention(owner, TxtExportTabl
 int AskSaveTemplate(QWidget *owner) { return ShowMessageBox(owner, TxtSaveTemplatePrompt(), WithBlank(TxtAttention(), TxtTemplateChangedNeedsSave()), MbYesNo); }
 int ShowTemplateCloseError(QWidget *owner) { return Attention(owner, TxtTemplateCloseError(), MbOk | MbIconError); }
 int ShowPutCursorInTagFrame(QWidget *owner) { return ShowMessageBox(owner, TxtPutCursorInTagFrame(), TxtAttentionError(), MbOk); }
-int AskCloseOpenWorkbooks(QWidget *owner) { return Attention(owner, QStringLiteral("Есть открытые книги, закрыть их и продолжить?"), MbYesNo); }
+int AskCloseOpenWorkbooks(QWidget *owner) { return Attention(owner, TxtCloseOpenWorkbooks(), MbYesNo); }
 int AskClearSheet(QWidget *owner) { return Attention(owner, TxtClearSheetPrompt(), MbYesNo | MbDefButton2); }
 int ShowErrorText(QWidget *owner, const QString &text) { return ShowMessageBox(owner, text, ApplicationTitle(), MbOk); }
 int ShowPriceListInUse(QWidget *owner, const QString &path) { return Attention(owner, WithBlank(TxtPriceListInUse(), path), MbOk | MbIconWarning); }

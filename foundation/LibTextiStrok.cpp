@@ -722,7 +722,8 @@
     X(TxtEncodingWindows1252, "Windows-1252") \
     X(TxtEncodingUtf8, "UTF-8") \
     X(TxtCancelShort, "Отмена") \
-    X(TxtClearSheetPrompt, "Содержимое листа будет удалено, продолжить?")
+    X(TxtClearSheetPrompt, "Содержимое листа будет удалено, продолжить?") \
+    X(TxtCloseOpenWorkbooks, "Есть открытые книги, закрыть их и продолжить?")
 // clang-format on
 
 namespace {

@@ -730,3 +730,4 @@ QString TxtEncodingWindows1252();
 QString TxtEncodingUtf8();
 QString TxtCancelShort();
 QString TxtClearSheetPrompt();
+QString TxtCloseOpenWorkbooks();

@@ -18,6 +18,7 @@
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/RecordingLauncher.h"
 #include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/ShippedDatabase.h"
 #include "tests/support/TestHome.h"
 
 #include <QAction>
@@ -75,10 +76,8 @@ protected:
     void SetUp() override
     {
         ClearTestDataFolders();
+        ASSERT_NO_FATAL_FAILURE(InstallShippedDatabase());
         const QString database = DefaultDatabaseFile(false);
-        QFile::remove(database);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(ORNAVIK_DATA_DIR "/db/ov.mdb"), database));
-        QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
         {
             TSqlConnection seed;
             ASSERT_TRUE(seed.Open(database));
